@@ -1,0 +1,147 @@
+#include "TestSupport.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+
+namespace testsupport {
+
+namespace {
+ScriptedSeam *activeSeam = nullptr;
+}
+
+ScriptedSeam::ScriptedSeam() = default;
+ScriptedSeam::~ScriptedSeam() = default;
+
+int ScriptedSeam::count(const QString &kind) const
+{
+    int n = 0;
+    for (const SeamCall &call : calls)
+        n += call.kind == kind ? 1 : 0;
+    return n;
+}
+
+void ScriptedSeam::clear()
+{
+    calls.clear();
+    questionAnswers.clear();
+    paths.clear();
+    colors.clear();
+    onPrint = nullptr;
+    menuChoices.clear();
+    lastMenuTexts.clear();
+    lastQuestionDefault = QMessageBox::NoButton;
+}
+
+void ScriptedSeam::information(QWidget *, const QString &title, const QString &text)
+{
+    calls.append({QStringLiteral("information"), title, text});
+}
+
+void ScriptedSeam::warning(QWidget *, const QString &title, const QString &text)
+{
+    calls.append({QStringLiteral("warning"), title, text});
+}
+
+QMessageBox::StandardButton ScriptedSeam::question(QWidget *, const QString &title,
+                                                   const QString &text,
+                                                   QMessageBox::StandardButtons,
+                                                   QMessageBox::StandardButton defaultButton)
+{
+    calls.append({QStringLiteral("question"), title, text});
+    lastQuestionDefault = defaultButton;
+    return questionAnswers.isEmpty() ? QMessageBox::No : questionAnswers.dequeue();
+}
+
+QString ScriptedSeam::existingDirectory(QWidget *, const QString &caption, const QString &)
+{
+    calls.append({QStringLiteral("directory"), caption, QString()});
+    return paths.isEmpty() ? QString() : paths.dequeue();
+}
+
+QString ScriptedSeam::openFileName(QWidget *, const QString &caption, const QString &,
+                                   const QString &)
+{
+    calls.append({QStringLiteral("open"), caption, QString()});
+    return paths.isEmpty() ? QString() : paths.dequeue();
+}
+
+QString ScriptedSeam::saveFileName(QWidget *, const QString &caption, const QString &,
+                                   const QString &)
+{
+    calls.append({QStringLiteral("save"), caption, QString()});
+    return paths.isEmpty() ? QString() : paths.dequeue();
+}
+
+QColor ScriptedSeam::color(const QColor &, QWidget *, const QString &title)
+{
+    calls.append({QStringLiteral("color"), title, QString()});
+    return colors.isEmpty() ? QColor() : colors.dequeue();
+}
+
+bool ScriptedSeam::printDialog(QPrinter *printer, QWidget *)
+{
+    calls.append({QStringLiteral("print"), QString(), QString()});
+    return onPrint ? onPrint(printer) : false;
+}
+
+QAction *ScriptedSeam::popupMenu(QMenu *menu, const QPoint &)
+{
+    calls.append({QStringLiteral("menu"), menu ? menu->title() : QString(), QString()});
+    lastMenuTexts.clear();
+    if (!menu)
+        return nullptr;
+    const QList<QAction *> actions = menu->actions();
+    for (QAction *action : actions)
+        if (!action->isSeparator())
+            lastMenuTexts.append(action->text());
+    if (menuChoices.isEmpty())
+        return nullptr;
+    const QString wanted = menuChoices.dequeue();
+    for (QAction *action : actions)
+        if (!action->isSeparator() && action->text() == wanted)
+            return action;
+    return nullptr;
+}
+
+QString dataPath(const QString &name)
+{
+    return QStringLiteral(OSCIVANE_TEST_DATA_DIR) + QLatin1Char('/') + name;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return file.write(bytes) == bytes.size();
+}
+
+ScriptedSeam &seam()
+{
+    Q_ASSERT(activeSeam);
+    return *activeSeam;
+}
+
+TestRun::TestRun()
+{
+    valid = workDir.isValid() && QDir::setCurrent(workDir.path());
+    activeSeam = &scripted;
+    CMessageSeam::install(&scripted);
+}
+
+TestRun::~TestRun()
+{
+    CMessageSeam::install(nullptr);
+    activeSeam = nullptr;
+}
+
+bool TestRun::isValid() const
+{
+    return valid;
+}
+
+} // namespace testsupport

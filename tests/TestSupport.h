@@ -1,0 +1,115 @@
+#ifndef OSCIVANE_TESTS_TESTSUPPORT_H
+#define OSCIVANE_TESTS_TESTSUPPORT_H
+
+#include "CMessageSeam.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QList>
+#include <QQueue>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+
+class QPrinter;
+
+namespace testsupport {
+
+// One call that reached the seam.
+struct SeamCall
+{
+    QString kind; // "information", "warning", "question", "directory", "open", "save",
+                  // "color", "print", "menu"
+    QString title;
+    QString text;
+};
+
+// A seam that never shows anything: it records every call and answers from
+// queues that a test fills beforehand. An empty queue gives the "cancel"
+// answer (No / empty path / invalid colour / rejected dialog / no action).
+class ScriptedSeam : public CMessageSeam
+{
+public:
+    ScriptedSeam();
+    ~ScriptedSeam() override;
+
+    QList<SeamCall> calls;
+    QQueue<QMessageBox::StandardButton> questionAnswers;
+    QQueue<QString> paths;
+    QQueue<QColor> colors;
+    // Called with the printer when a print dialog is asked for; returns
+    // whether the dialog counts as accepted. Unset: rejected.
+    std::function<bool(QPrinter *)> onPrint;
+    // Chooses the action of a popup menu by its text; unset or no match: none.
+    QQueue<QString> menuChoices;
+    // Texts of the actions of the last menu shown (separators left out).
+    QStringList lastMenuTexts;
+
+    int count(const QString &kind) const;
+    void clear();
+
+    void information(QWidget *parent, const QString &title, const QString &text) override;
+    void warning(QWidget *parent, const QString &title, const QString &text) override;
+    QMessageBox::StandardButton question(QWidget *parent, const QString &title, const QString &text,
+                                         QMessageBox::StandardButtons buttons,
+                                         QMessageBox::StandardButton defaultButton) override;
+    QString existingDirectory(QWidget *parent, const QString &caption, const QString &dir) override;
+    QString openFileName(QWidget *parent, const QString &caption, const QString &dir,
+                         const QString &filter) override;
+    QString saveFileName(QWidget *parent, const QString &caption, const QString &dir,
+                         const QString &filter) override;
+    QColor color(const QColor &initial, QWidget *parent, const QString &title) override;
+    bool printDialog(QPrinter *printer, QWidget *parent) override;
+    QAction *popupMenu(QMenu *menu, const QPoint &globalPos) override;
+
+    // The last default button a question was asked with.
+    QMessageBox::StandardButton lastQuestionDefault = QMessageBox::NoButton;
+};
+
+// Absolute path of a file below tests/data.
+QString dataPath(const QString &name);
+
+// Writes bytes to a file, creating its directory; returns false on failure.
+bool writeFile(const QString &path, const QByteArray &bytes);
+
+// The environment of one test program: a fresh temporary working directory,
+// so that no settings file of the caller's directory changes the defaults,
+// and a scripted seam installed for the whole run. Create it before anything
+// touches the settings.
+class TestRun
+{
+public:
+    TestRun();
+    ~TestRun();
+    bool isValid() const;
+
+private:
+    QTemporaryDir workDir;
+    ScriptedSeam scripted;
+    bool valid = false;
+};
+
+// The scripted seam of the running TestRun.
+ScriptedSeam &seam();
+
+} // namespace testsupport
+
+#define OSCIVANE_TEST_MAIN(TestClass)                                                              \
+    int main(int argc, char **argv)                                                                \
+    {                                                                                              \
+        qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty()                             \
+                                       ? QByteArray("offscreen")                                   \
+                                       : qgetenv("QT_QPA_PLATFORM"));                              \
+        QApplication app(argc, argv);                                                              \
+        testsupport::TestRun run;                                                                  \
+        if (!run.isValid())                                                                        \
+            return 2;                                                                              \
+        TestClass testObject;                                                                      \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&testObject, argc, argv);                                              \
+    }
+
+#endif
