@@ -1,0 +1,368 @@
+#include "CLBQConfigFile.h"
+
+#include "TextCodec.h"
+
+#include <QCoreApplication>
+#include <QDomDocument>
+#include <QDomElement>
+#include <QDomProcessingInstruction>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTextCodec>
+#include <QTextStream>
+#include <QXmlStreamReader>
+
+namespace {
+
+// A recorder document is a few kilobytes; anything far larger is not one and
+// must not be read into memory whole.
+const qint64 maxDocumentBytes = 16 * 1024 * 1024;
+// The document is four levels deep. The DOM builds and frees its tree
+// recursively and overflows the stack on nesting in the tens of thousands.
+const int maxElementDepth = 256;
+
+const char *const declarationData = " version=\"1.0\" encoding=\"GB2312\" ";
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("CLBQConfigFile", text);
+}
+
+// Checks well-formedness and nesting depth with the streaming reader, which
+// keeps no tree, before the DOM parser is trusted with the text.
+bool checkWellFormed(const QString &text, QString *reason)
+{
+    QXmlStreamReader reader(text);
+    reader.setNamespaceProcessing(false);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement && ++depth > maxElementDepth) {
+            *reason = tr("line %1, column %2: elements nested deeper than %3")
+                          .arg(reader.lineNumber())
+                          .arg(reader.columnNumber())
+                          .arg(maxElementDepth);
+            return false;
+        }
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+    }
+    if (reader.hasError()) {
+        *reason = tr("line %1, column %2: %3")
+                      .arg(reader.lineNumber())
+                      .arg(reader.columnNumber())
+                      .arg(reader.errorString());
+        return false;
+    }
+    return true;
+}
+
+// The DOM parser keeps only the low 16 bits of a character reference, so a
+// reference beyond U+FFFF (as Save writes for characters GB2312 lacks) is
+// turned into the character itself first. Outside attributes and text such a
+// reference can only stand in comments or CDATA, which are ignored.
+QString resolveWideReferences(const QString &text)
+{
+    if (!text.contains(QLatin1String("&#")))
+        return text;
+    static const QRegularExpression reference(QStringLiteral("&#(?:x([0-9A-Fa-f]+)|([0-9]+));"));
+    QString result;
+    int copied = 0;
+    QRegularExpressionMatchIterator it = reference.globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        bool ok = false;
+        const uint code = match.capturedLength(1) > 0 ? match.captured(1).toUInt(&ok, 16)
+                                                      : match.captured(2).toUInt(&ok, 10);
+        if (!ok || code <= 0xFFFF || code > 0x10FFFF)
+            continue;
+        result += text.midRef(copied, match.capturedStart() - copied);
+        result += QString::fromUcs4(&code, 1);
+        copied = match.capturedEnd();
+    }
+    if (copied == 0)
+        return text;
+    result += text.midRef(copied);
+    return result;
+}
+
+// Encodes the serialised document in GB2312 (as its declaration says).
+// Characters the codec lacks become character references, so nothing is lost.
+bool encodeGb2312(const QString &text, QByteArray *bytes)
+{
+    QTextCodec *codec = QTextCodec::codecForName("GB2312");
+    if (!codec)
+        return false;
+    bytes->clear();
+    bytes->reserve(text.size() * 2);
+    int runStart = 0;
+    auto flushRun = [&](int end) {
+        if (end > runStart)
+            bytes->append(codec->fromUnicode(text.constData() + runStart, end - runStart));
+    };
+    for (int i = 0; i < text.size();) {
+        const QChar ch = text.at(i);
+        if (ch.unicode() < 0x80) {
+            ++i;
+            continue;
+        }
+        const bool pair = ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        const int length = pair ? 2 : 1;
+        if (!ch.isSurrogate() || pair) {
+            if (codec->canEncode(text.mid(i, length))) {
+                i += length;
+                continue;
+            }
+        }
+        flushRun(i);
+        // A lone surrogate is no character at all; it becomes U+FFFD.
+        const uint code = pair ? QChar::surrogateToUcs4(ch, text.at(i + 1))
+                               : (ch.isSurrogate() ? 0xFFFDu : ch.unicode());
+        bytes->append("&#x" + QByteArray::number(code, 16).toUpper() + ';');
+        i += length;
+        runStart = i;
+    }
+    flushRun(text.size());
+    return true;
+}
+
+// The document as text with the declaration it holds. The DOM's own
+// serialiser, told to take the encoding from the declaration, escapes
+// characters outside the BMP wrongly; serialising as UTF-8 keeps every
+// character, and the encoding step above does the rest.
+QString serialise(const QDomDocument &document)
+{
+    QString text;
+    {
+        QTextStream stream(&text, QIODevice::WriteOnly);
+        stream.setCodec("UTF-8");
+        document.save(stream, 1, QDomNode::EncodingFromTextStream);
+    }
+    // That mode writes a declaration of its own in place of the document's.
+    const QDomProcessingInstruction declaration = document.firstChild().toProcessingInstruction();
+    const int lineEnd = text.indexOf(QLatin1Char('\n'));
+    if (!declaration.isNull() && declaration.target() == QLatin1String("xml") && lineEnd >= 0)
+        text.replace(0, lineEnd, QLatin1String("<?") + declaration.target() + QLatin1Char(' ')
+                                     + declaration.data() + QLatin1String("?>"));
+    return text;
+}
+
+template<typename Record, typename Build>
+void readChildren(const QDomElement &component, const QString &listName, QList<Record> &records,
+                  Build build)
+{
+    const QDomElement list = component.firstChildElement(listName);
+    for (QDomElement item = list.firstChildElement(); !item.isNull(); item = item.nextSiblingElement())
+        records.append(build(item));
+}
+
+DfrComponent readComponent(const QDomElement &element)
+{
+    DfrComponent component;
+    component.type = element.attribute(QStringLiteral("type"));
+    component.name = element.attribute(QStringLiteral("name"));
+    component.bay_no = element.attribute(QStringLiteral("bay_no")).toInt();
+    readChildren(element, QStringLiteral("Analogs"), component.analogs, [](const QDomElement &e) {
+        DfrAnalog analog;
+        analog.desc = e.attribute(QStringLiteral("desc"));
+        analog.rec_chnl = e.attribute(QStringLiteral("rec_chnl")).toInt();
+        analog.typeid_ = e.attribute(QStringLiteral("typeid")).toInt();
+        return analog;
+    });
+    readChildren(element, QStringLiteral("Binaries"), component.binaries, [](const QDomElement &e) {
+        DfrBinary binary;
+        binary.desc = e.attribute(QStringLiteral("desc"));
+        binary.channel = e.attribute(QStringLiteral("channel")).toInt();
+        binary.relay_act = e.attribute(QStringLiteral("relay_act")).toInt();
+        binary.recd_cntr = e.attribute(QStringLiteral("recd_cntr")).toInt();
+        return binary;
+    });
+    readChildren(element, QStringLiteral("Parameters"), component.parameters, [](const QDomElement &e) {
+        DfrParameter parameter;
+        parameter.desc = e.attribute(QStringLiteral("desc"));
+        parameter.value = e.attribute(QStringLiteral("value")).toFloat();
+        parameter.unit = e.attribute(QStringLiteral("unit"));
+        return parameter;
+    });
+    readChildren(element, QStringLiteral("Relations"), component.relations, [](const QDomElement &e) {
+        DfrRelation relation;
+        relation.bay_no = e.attribute(QStringLiteral("bay_no")).toInt();
+        return relation;
+    });
+    return component;
+}
+
+QDomElement appendElement(QDomElement &parent, const QString &name)
+{
+    QDomElement element = parent.ownerDocument().createElement(name);
+    parent.appendChild(element);
+    return element;
+}
+
+void writeComponent(QDomElement &root, const DfrComponent &component)
+{
+    QDomElement element = appendElement(root, QStringLiteral("Component"));
+    element.setAttribute(QStringLiteral("type"), component.type);
+    element.setAttribute(QStringLiteral("name"), component.name);
+    element.setAttribute(QStringLiteral("bay_no"), component.bay_no);
+
+    QDomElement analogs = appendElement(element, QStringLiteral("Analogs"));
+    for (const DfrAnalog &analog : component.analogs) {
+        QDomElement e = appendElement(analogs, QStringLiteral("Analog"));
+        e.setAttribute(QStringLiteral("desc"), analog.desc);
+        e.setAttribute(QStringLiteral("typeid"), analog.typeid_);
+        e.setAttribute(QStringLiteral("rec_chnl"), analog.rec_chnl);
+    }
+    QDomElement binaries = appendElement(element, QStringLiteral("Binaries"));
+    for (const DfrBinary &binary : component.binaries) {
+        QDomElement e = appendElement(binaries, QStringLiteral("Binary"));
+        e.setAttribute(QStringLiteral("desc"), binary.desc);
+        e.setAttribute(QStringLiteral("channel"), binary.channel);
+        e.setAttribute(QStringLiteral("relay_act"), binary.relay_act);
+        e.setAttribute(QStringLiteral("recd_cntr"), binary.recd_cntr);
+    }
+    QDomElement relations = appendElement(element, QStringLiteral("Relations"));
+    for (const DfrRelation &relation : component.relations)
+        appendElement(relations, QStringLiteral("Relation")).setAttribute(QStringLiteral("bay_no"), relation.bay_no);
+    QDomElement parameters = appendElement(element, QStringLiteral("Parameters"));
+    for (const DfrParameter &parameter : component.parameters) {
+        QDomElement e = appendElement(parameters, QStringLiteral("Parameter"));
+        e.setAttribute(QStringLiteral("desc"), parameter.desc);
+        e.setAttribute(QStringLiteral("value"), QString::number(double(parameter.value), 'g', 6));
+        e.setAttribute(QStringLiteral("unit"), parameter.unit);
+    }
+}
+
+} // namespace
+
+CLBQConfigFile::CLBQConfigFile() = default;
+
+CLBQConfigFile::CLBQConfigFile(const CLBQConfigFile &other) = default;
+
+CLBQConfigFile &CLBQConfigFile::operator=(const CLBQConfigFile &other)
+{
+    if (this != &other) {
+        type = other.type;
+        analog = other.analog;
+        binary = other.binary;
+        sample_rate = other.sample_rate;
+        components = other.components;
+    }
+    return *this;
+}
+
+CLBQConfigFile::~CLBQConfigFile() = default;
+
+bool CLBQConfigFile::Load(const QString &path)
+{
+    errorText.clear();
+    // Only a regular file: opening a pipe or device could block or never end.
+    const QFileInfo info(path);
+    QFile file(path);
+    if (path.isEmpty() || !info.isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        errorText = tr("Cannot open the recorder configuration \"%1\".").arg(path);
+        return false;
+    }
+    if (file.size() > maxDocumentBytes) {
+        errorText = tr("The recorder configuration \"%1\" is too large (%2 bytes).")
+                        .arg(path)
+                        .arg(file.size());
+        return false;
+    }
+    QTextStream stream(&file);
+    DetectTextCodec(stream);
+    QString text = stream.readAll();
+
+    // Drop a byte-order mark or stray bytes before the declaration "<?xml".
+    const int start = text.indexOf(QLatin1String("xml"));
+    if (start > 0)
+        text.remove(0, start);
+    text.prepend(QLatin1String("<?"));
+    text = resolveWideReferences(text);
+
+    QString reason;
+    if (!checkWellFormed(text, &reason)) {
+        errorText = tr("The recorder configuration \"%1\" is not well-formed XML (%2).").arg(path, reason);
+        return false;
+    }
+    QDomDocument document;
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (!document.setContent(text, &message, &line, &column)) {
+        errorText = tr("The recorder configuration \"%1\" is not well-formed XML (line %2, column %3: %4).")
+                        .arg(path)
+                        .arg(line)
+                        .arg(column)
+                        .arg(message);
+        return false;
+    }
+    QDomElement root = document.documentElement();
+    if (root.isNull()) {
+        errorText = tr("The recorder configuration \"%1\" has no root element.").arg(path);
+        return false;
+    }
+    ReadElement(&root);
+    return true;
+}
+
+bool CLBQConfigFile::Save(const QString &path)
+{
+    errorText.clear();
+    QDomDocument document;
+    document.appendChild(document.createProcessingInstruction(QStringLiteral("xml"),
+                                                              QLatin1String(declarationData)));
+    QDomElement root = document.createElement(QStringLiteral("DFRConfig"));
+    document.appendChild(root);
+    WriteElement(&root);
+
+    QByteArray bytes;
+    if (!encodeGb2312(serialise(document), &bytes)) {
+        errorText = tr("No GB2312 text codec is available.");
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        errorText = tr("Cannot write the recorder configuration \"%1\": %2").arg(path, file.errorString());
+        return false;
+    }
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        errorText = tr("Cannot write the recorder configuration \"%1\": %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+void CLBQConfigFile::ReadElement(QDomElement *root)
+{
+    if (!root || root->isNull())
+        return;
+    for (QDomNode node = root->firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (!node.isElement())
+            continue;
+        const QDomElement element = node.toElement();
+        const QString name = element.tagName();
+        if (name == QLatin1String("Config")) {
+            type = element.attribute(QStringLiteral("type"));
+            analog = element.attribute(QStringLiteral("analog")).toInt();
+            binary = element.attribute(QStringLiteral("binary")).toInt();
+            sample_rate = element.attribute(QStringLiteral("sample_rate")).toInt();
+        } else if (name == QLatin1String("Component")) {
+            components.append(readComponent(element));
+        }
+    }
+}
+
+void CLBQConfigFile::WriteElement(QDomElement *root) const
+{
+    if (!root || root->isNull())
+        return;
+    QDomElement config = appendElement(*root, QStringLiteral("Config"));
+    config.setAttribute(QStringLiteral("type"), type);
+    config.setAttribute(QStringLiteral("analog"), analog);
+    config.setAttribute(QStringLiteral("binary"), binary);
+    config.setAttribute(QStringLiteral("sample_rate"), sample_rate);
+    for (const DfrComponent &component : components)
+        writeComponent(*root, component);
+}

@@ -1,0 +1,64 @@
+#include "TextCodec.h"
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QTextCodec>
+#include <QTextStream>
+
+namespace {
+
+// Decodes with a fresh converter state; clean means nothing invalid and no
+// sequence left incomplete at the end.
+bool decodesCleanly(const char *codecName, const QByteArray &bytes)
+{
+    QTextCodec *codec = QTextCodec::codecForName(codecName);
+    if (!codec)
+        return false;
+    QTextCodec::ConverterState state;
+    codec->toUnicode(bytes.constData(), bytes.size(), &state);
+    return state.invalidChars == 0 && state.remainingChars == 0;
+}
+
+} // namespace
+
+bool IsCleanUtf8(const QByteArray &bytes)
+{
+    return decodesCleanly("UTF-8", bytes);
+}
+
+bool IsCleanGbk(const QByteArray &bytes)
+{
+    // Qt's GBK decoder reports nothing invalid for any input, so the byte
+    // structure is checked here: ASCII, or a lead byte 0x81-0xFE followed by
+    // a trail byte 0x40-0xFE other than 0x7F.
+    const int size = bytes.size();
+    for (int i = 0; i < size; ++i) {
+        const unsigned char lead = static_cast<unsigned char>(bytes[i]);
+        if (lead < 0x80)
+            continue;
+        if (lead == 0x80 || lead == 0xFF || i + 1 >= size)
+            return false;
+        const unsigned char trail = static_cast<unsigned char>(bytes[++i]);
+        if (trail < 0x40 || trail == 0x7F || trail == 0xFF)
+            return false;
+    }
+    return decodesCleanly("GBK", bytes);
+}
+
+bool DetectTextCodec(QTextStream &stream)
+{
+    QIODevice *device = stream.device();
+    if (!device || !device->isOpen() || !device->isReadable() || device->isSequential())
+        return false;
+    const QByteArray content = device->readAll();
+    stream.seek(0);
+    if (IsCleanUtf8(content)) {
+        stream.setCodec("UTF-8");
+        return true;
+    }
+    if (IsCleanGbk(content)) {
+        stream.setCodec("GBK");
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,19 @@
+#ifndef OSCIVANE_TEXTCODEC_H
+#define OSCIVANE_TEXTCODEC_H
+
+class QByteArray;
+class QTextStream;
+
+// Chooses the encoding of the text a stream reads by trial decoding of the
+// whole remaining content of its device: "UTF-8" when it decodes cleanly,
+// else "GBK" when it does; true when one was chosen. Otherwise the stream
+// keeps its encoding. The stream is rewound to the device's first byte.
+// Without an open, readable, seekable device nothing is read or changed.
+bool DetectTextCodec(QTextStream &stream);
+
+// Byte-level checks behind the detection. Clean means no invalid sequence
+// and no sequence cut off at the end.
+bool IsCleanUtf8(const QByteArray &bytes);
+bool IsCleanGbk(const QByteArray &bytes);
+
+#endif
