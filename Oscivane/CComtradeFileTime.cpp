@@ -96,6 +96,11 @@ ZoomStep zoomStep(const WaveDisplayAttr &display)
     return step;
 }
 
+bool usableRate(double rate)
+{
+    return std::isfinite(rate) && rate >= rateEpsilon;
+}
+
 // Duration in ms of n samples at rate r; 0 for a segment without a rate.
 qint64 duration(qint64 n, double rate, bool hasRate)
 {
@@ -121,8 +126,7 @@ bool CComtradeFile::segmentHasRate(int i) const
 {
     if (i < 0 || i >= segmentLimit())
         return false;
-    const double rate = sampleRates.at(i);
-    return std::isfinite(rate) && rate >= rateEpsilon;
+    return usableRate(sampleRates.at(i));
 }
 
 void CComtradeFile::ComputeTimeBase()
@@ -207,9 +211,11 @@ int CComtradeFile::SegmentEndX(int k) const
 int CComtradeFile::SegmentStartTime(int k) const
 {
     const int end = std::min(k, segmentLimit());
+    const qint32 *counts = segmentCounts.constData();
+    const double *rates = sampleRates.constData();
     qint64 time = firstSampleOffsetMs;
     for (int i = 0; i < end; ++i)
-        time = add(time, duration(segmentCount(i), sampleRates.at(i), segmentHasRate(i)));
+        time = add(time, duration(std::max(0, counts[i]), rates[i], usableRate(rates[i])));
     return narrow(time);
 }
 
@@ -264,12 +270,13 @@ double CComtradeFile::XToTime(int x) const
     const ZoomStep step = zoomStep(display);
     const int limit = segmentLimit();
     const qint32 *counts = segmentCounts.constData();
+    const double *rates = sampleRates.constData();
     qint64 before = 0;
     qint64 elapsed = 0; // duration of the earlier segments
     for (int i = 0; i < limit; ++i) {
         const qint64 n = std::max(0, counts[i]);
-        const bool hasRate = segmentHasRate(i);
-        const double rate = sampleRates.at(i);
+        const double rate = rates[i];
+        const bool hasRate = usableRate(rate);
         const qint64 s = narrow(step.width(before));
         const qint64 e = narrow(add(s, step.width(n)));
         if (s <= x && x <= e) {
@@ -290,12 +297,13 @@ int CComtradeFile::TimeToX(double time) const
     const ZoomStep step = zoomStep(display);
     const int limit = segmentLimit();
     const qint32 *counts = segmentCounts.constData();
+    const double *rates = sampleRates.constData();
     qint64 before = 0;
     qint64 elapsed = 0;
     for (int i = 0; i < limit; ++i) {
         const qint64 n = std::max(0, counts[i]);
-        const bool hasRate = segmentHasRate(i);
-        const double rate = sampleRates.at(i);
+        const double rate = rates[i];
+        const bool hasRate = usableRate(rate);
         const qint64 segmentTime = duration(n, rate, hasRate);
         if (hasRate) {
             const qint64 start = narrow(add(firstSampleOffsetMs, elapsed));
@@ -319,12 +327,13 @@ int CComtradeFile::DotToTime(int dot) const
 {
     const int limit = segmentLimit();
     const qint32 *counts = segmentCounts.constData();
+    const double *rates = sampleRates.constData();
     qint64 a = dot;
     qint64 elapsed = 0;
     for (int i = 0; i < limit; ++i) {
         const qint64 n = std::max(0, counts[i]);
-        const bool hasRate = segmentHasRate(i);
-        const double rate = sampleRates.at(i);
+        const double rate = rates[i];
+        const bool hasRate = usableRate(rate);
         if (a < n) {
             const qint64 start = narrow(add(firstSampleOffsetMs, elapsed));
             const qint64 within = hasRate ? truncate64(0.5 + double(a) * 1000.0 / rate) : 0;
@@ -347,12 +356,13 @@ int CComtradeFile::TimeToDot(int time) const
 {
     const int limit = segmentLimit();
     const qint32 *counts = segmentCounts.constData();
+    const double *rates = sampleRates.constData();
     qint64 before = 0; // samples of the earlier segments with a rate
     qint64 elapsed = 0;
     for (int i = 0; i < limit; ++i) {
         const qint64 n = std::max(0, counts[i]);
-        const bool hasRate = segmentHasRate(i);
-        const double rate = sampleRates.at(i);
+        const double rate = rates[i];
+        const bool hasRate = usableRate(rate);
         const qint64 segmentTime = duration(n, rate, hasRate);
         if (hasRate) {
             const qint64 start = narrow(add(firstSampleOffsetMs, elapsed));
