@@ -111,7 +111,7 @@ qint64 duration(qint64 n, double rate, bool hasRate)
 
 int CComtradeFile::segmentLimit() const
 {
-    const int limit = std::min({rateCount, MaxSegments, segmentCounts.size(), sampleRates.size()});
+    const int limit = std::min({rateCount, maxSegments, segmentCounts.size(), sampleRates.size()});
     return std::max(0, limit);
 }
 
@@ -222,8 +222,9 @@ int CComtradeFile::SegmentStartTime(int k) const
 int CComtradeFile::SegmentEndTime(int k) const
 {
     const qint64 start = SegmentStartTime(k);
-    return narrow(add(start, duration(segmentCount(k), k >= 0 && k < segmentLimit() ? sampleRates.at(k) : 0,
-                                      segmentHasRate(k))));
+    if (!segmentHasRate(k))
+        return narrow(start);
+    return narrow(add(start, duration(segmentCount(k), sampleRates.at(k), true)));
 }
 
 int CComtradeFile::DotToX(int dot) const
@@ -380,7 +381,7 @@ int CComtradeFile::TimeToDot(int time) const
 
 int CComtradeFile::MaxAnalogGroup() const
 {
-    const int count = std::min(analogCount, MaxChannels);
+    const int count = std::min(analogCount, maxChannels);
     int best = -1;
     for (int i = 0; i < count; ++i)
         best = std::max(best, display.analogGroup[i]);
@@ -389,7 +390,7 @@ int CComtradeFile::MaxAnalogGroup() const
 
 int CComtradeFile::MaxDigitalSlot() const
 {
-    const int count = std::min(digitalCount, MaxChannels);
+    const int count = std::min(digitalCount, maxChannels);
     int best = -1;
     for (int i = 0; i < count; ++i)
         best = std::max(best, display.digitalSlot[i]);
@@ -398,7 +399,7 @@ int CComtradeFile::MaxDigitalSlot() const
 
 bool CComtradeFile::IsAnalogGroupFree(int group) const
 {
-    const int count = std::min(analogCount, MaxChannels);
+    const int count = std::min(analogCount, maxChannels);
     for (int i = 0; i < count; ++i) {
         if (display.analogGroup[i] == group)
             return false;
@@ -408,7 +409,7 @@ bool CComtradeFile::IsAnalogGroupFree(int group) const
 
 bool CComtradeFile::IsDigitalSlotFree(int slot) const
 {
-    const int count = std::min(digitalCount, MaxChannels);
+    const int count = std::min(digitalCount, maxChannels);
     for (int i = 0; i < count; ++i) {
         if (display.digitalSlot[i] == slot)
             return false;
