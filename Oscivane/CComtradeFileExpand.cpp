@@ -70,8 +70,8 @@ auto heldValue(const Container &series, qint64 index) -> decltype(series.at(0))
 }
 
 // Replaces low-rate segment l, starting at sample p0, by its 600 Hz trace.
-// False, with the recording unchanged, when its span gives no samples or
-// more than a recording can hold.
+// False, with the recording unchanged, when its span gives no samples, more
+// than 600 per stored value, or more than a recording can hold.
 bool expandSegment(CComtradeFile &file, int l, qint64 p0, const double *table, qint64 tableSize)
 {
     QVector<qint64> &timeStamps = file.timeStamps;
@@ -89,8 +89,11 @@ bool expandSegment(CComtradeFile &file, int l, qint64 p0, const double *table, q
     qint64 m = qint64(double(scaled) * 50.0 / 1000000.0);
     if (l >= rateCount - 1)
         ++m;
+    // A stored value stands for at most one second (a rate of 1 Hz or
+    // more): stamps that claim more would turn a small file into gigabytes.
     const qint64 removed = std::min<qint64>(n, timeStamps.size() - p0);
-    if (m <= 0 || timeStamps.size() - removed + m > maxExpandedDots)
+    if (m <= 0 || m > qint64(expandedRate) * n + 1
+        || timeStamps.size() - removed + m > maxExpandedDots)
         return false;
 
     const int position = int(p0);
