@@ -1,0 +1,392 @@
+#include "CFileTableWidget.h"
+
+#include "CMessageSeam.h"
+
+#include "CAccessGate.h"
+#include "CPathKit.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMouseEvent>
+#include <QSaveFile>
+#include <QStringList>
+
+namespace {
+
+// Answers of the host's permission service.
+const int gateReady = 0;
+const int rightHeld = 2;
+
+const int copyChunk = 1 << 20;
+
+const char *const companionSuffixes[] = {".dat", ".cnf", ".cfg"};
+
+// Base name of a listed data file: without its last suffix only, so that
+// rec.2020.dat and rec.dat stay two recordings.
+QString recordingBase(const QString &datName)
+{
+    const int dot = datName.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? datName : datName.left(dot);
+}
+
+// File names of one recording's ".dat", ".cnf" and ".cfg" in dir, in that
+// order, empty where there is none. Names compare without regard to case, as
+// the recording's open does; the exact spelling wins, else the last match in
+// the open's listing order.
+QStringList companionNames(const QString &dir, const QString &base)
+{
+    const QFileInfoList entries =
+        QDir(dir).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    QStringList names;
+    for (const char *suffix : companionSuffixes) {
+        const QString wanted = base + QLatin1String(suffix);
+        QString chosen;
+        for (const QFileInfo &entry : entries) {
+            const QString name = entry.fileName();
+            if (name == wanted) {
+                chosen = name;
+                break;
+            }
+            if (name.compare(wanted, Qt::CaseInsensitive) == 0)
+                chosen = name;
+        }
+        names.append(chosen);
+    }
+    return names;
+}
+
+bool isSameFile(const QString &a, const QString &b)
+{
+    const QString canonicalA = QFileInfo(a).canonicalFilePath();
+    return !canonicalA.isEmpty() && canonicalA == QFileInfo(b).canonicalFilePath();
+}
+
+// Copies through a temporary file beside the target, which replaces the
+// target only once the whole copy is written: a failed copy leaves an
+// existing target as it was.
+bool copyReplacing(const QString &source, const QString &target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray buffer(copyChunk, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = in.read(buffer.data(), buffer.size());
+        if (got < 0) {
+            out.cancelWriting();
+            return false;
+        }
+        if (got == 0)
+            break;
+        if (out.write(buffer.constData(), got) != got) {
+            out.cancelWriting();
+            return false;
+        }
+    }
+    if (!out.commit())
+        return false;
+    QFile::setPermissions(target, in.permissions());
+    return true;
+}
+
+} // namespace
+
+CFileTableWidget::CFileTableWidget(QWidget *parent)
+    : QTableWidget(parent)
+{
+    initTable();
+}
+
+qint64 CFileTableWidget::creationMsecs(const QDateTime &birth, const QDateTime &metadataChange,
+                                       const QDateTime &modified)
+{
+    if (birth.isValid())
+        return birth.toMSecsSinceEpoch();
+    if (metadataChange.isValid() && modified.isValid())
+        return qMin(metadataChange.toMSecsSinceEpoch(), modified.toMSecsSinceEpoch());
+    if (metadataChange.isValid())
+        return metadataChange.toMSecsSinceEpoch();
+    if (modified.isValid())
+        return modified.toMSecsSinceEpoch();
+    return 0;
+}
+
+QString CFileTableWidget::recordingsDir() const
+{
+    return QString::fromStdString(zld_public::CPathKit::moduleHomeDir() + "../../data/rec");
+}
+
+bool CFileTableWidget::hasOmRight() const
+{
+    const boost::shared_ptr<zld_service::CAccessGate> gate =
+        zld_service::acquireAccessGate("base", true);
+    if (!gate)
+        return false;
+    if (gate->queryReady() != gateReady)
+        return false;
+    return gate->queryRight(4, "FUNC_NOM_OM", -1) == rightHeld;
+}
+
+void CFileTableWidget::initTable()
+{
+    setColumnCount(4);
+    setHorizontalHeaderLabels({tr("序号"), tr("设备名"), tr("创建时间"), tr("文件名")});
+    setColumnWidth(1, 360);
+    setColumnWidth(2, 190);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    horizontalHeader()->setStretchLastSection(true);
+    setAlternatingRowColors(true);
+    verticalHeader()->hide();
+    tableColumnWidthValue = horizontalHeader()->defaultSectionSize();
+    tableRowHeightValue = verticalHeader()->defaultSectionSize();
+    loadFiles(recordingsDir());
+}
+
+void CFileTableWidget::loadFiles(const QString &dir)
+{
+    QSet<QString> visited;
+    const bool updates = updatesEnabled();
+    setUpdatesEnabled(false);
+    scanDirectory(dir, QDir(recordingsDir()), visited);
+    setUpdatesEnabled(updates);
+}
+
+// Depth first, each directory once by its canonical path, so that links back
+// into the tree neither loop nor list a recording twice. A directory that
+// cannot be read lists nothing.
+void CFileTableWidget::scanDirectory(const QString &dir, const QDir &root, QSet<QString> &visited)
+{
+    const QString canonical = QFileInfo(dir).canonicalFilePath();
+    if (canonical.isEmpty() || visited.contains(canonical))
+        return;
+    visited.insert(canonical);
+
+    const QDir directory(dir);
+    const QString device = root.relativeFilePath(dir);
+    const QFileInfoList files =
+        directory.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Time);
+    for (const QFileInfo &file : files)
+        if (file.suffix() == QLatin1String("dat"))
+            appendRow(file, device);
+
+    const QFileInfoList subdirs =
+        directory.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Time);
+    for (const QFileInfo &subdir : subdirs)
+        scanDirectory(dir + QDir::separator() + subdir.fileName(), root, visited);
+}
+
+void CFileTableWidget::appendRow(const QFileInfo &file, const QString &device)
+{
+    const int row = rowCount();
+    insertRow(row);
+    const qint64 created =
+        creationMsecs(file.birthTime(), file.metadataChangeTime(), file.lastModified());
+
+    auto *number = new QTableWidgetItem(QString::number(row + 1));
+    number->setTextAlignment(Qt::AlignCenter);
+    setItem(row, 0, number);
+
+    auto *deviceItem = new QTableWidgetItem(device);
+    deviceItem->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setItem(row, 1, deviceItem);
+
+    auto *timeItem = new QTableWidgetItem(
+        QDateTime::fromMSecsSinceEpoch(created).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    timeItem->setData(Qt::UserRole, QVariant::fromValue<qint64>(created));
+    timeItem->setTextAlignment(Qt::AlignCenter);
+    setItem(row, 2, timeItem);
+
+    auto *nameItem = new QTableWidgetItem(file.fileName());
+    nameItem->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setItem(row, 3, nameItem);
+}
+
+// The first selected row that the filter leaves visible; -1 when none.
+int CFileTableWidget::selectedRow() const
+{
+    int first = -1;
+    const QModelIndexList indexes = selectionModel()->selectedIndexes();
+    for (const QModelIndex &index : indexes) {
+        const int row = index.row();
+        if (!isRowHidden(row) && (first < 0 || row < first))
+            first = row;
+    }
+    return first;
+}
+
+QString CFileTableWidget::deviceDir(int row) const
+{
+    const QTableWidgetItem *device = item(row, 1);
+    return recordingsDir() + QDir::separator() + (device ? device->text() : QString());
+}
+
+QString CFileTableWidget::rowPath(int row) const
+{
+    const QTableWidgetItem *name = item(row, 3);
+    return deviceDir(row) + QDir::separator() + (name ? name->text() : QString());
+}
+
+void CFileTableWidget::inform(const QString &text)
+{
+    CMessageSeam::current().information(this, tr("提示"), text);
+}
+
+void CFileTableWidget::slotFilter(qlonglong beginMsec, qlonglong endMsec)
+{
+    for (int row = 0; row < rowCount(); ++row) {
+        const QTableWidgetItem *timeItem = item(row, 2);
+        const qint64 created = timeItem ? timeItem->data(Qt::UserRole).toLongLong() : 0;
+        const bool hidden = created < beginMsec || created > endMsec;
+        setRowHidden(row, hidden);
+        // A hidden row must not stay the target of open, delete or export.
+        if (hidden)
+            selectionModel()->select(model()->index(row, 0),
+                                     QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    }
+}
+
+void CFileTableWidget::slotOpenFile()
+{
+    const int row = selectedRow();
+    if (row < 0) {
+        inform(tr("请选择一个录波文件"));
+        return;
+    }
+    emit sigOpenFile(rowPath(row));
+}
+
+void CFileTableWidget::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const QModelIndex index = indexAt(event->pos());
+    if (index.isValid())
+        emit sigOpenFile(rowPath(index.row()));
+    QTableWidget::mouseDoubleClickEvent(event);
+}
+
+void CFileTableWidget::mousePressEvent(QMouseEvent *event)
+{
+    if (!itemAt(event->pos()))
+        clearSelection();
+    QTableWidget::mousePressEvent(event);
+}
+
+void CFileTableWidget::slotDeleteFile()
+{
+    const int row = selectedRow();
+    if (row < 0) {
+        inform(tr("请选择一个录波文件"));
+        return;
+    }
+    if (!hasOmRight()) {
+        inform(tr("当前登录用户无运维管理功能权限"));
+        return;
+    }
+    if (CMessageSeam::current().question(this, tr("提示"), tr("确认删除?"),
+                                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+
+    const QString device = item(row, 1)->text();
+    const QString dir = deviceDir(row);
+    const QStringList names = companionNames(dir, recordingBase(item(row, 3)->text()));
+    QString errorText;
+    for (const QString &name : names) {
+        if (name.isEmpty())
+            continue;
+        if (!QFile::remove(dir + QDir::separator() + name))
+            errorText += tr("删除 %1 失败").arg(device + QDir::separator() + name);
+    }
+    if (!errorText.isEmpty())
+        inform(errorText);
+
+    setRowCount(0);
+    loadFiles(recordingsDir());
+}
+
+void CFileTableWidget::exportFile(const QString &source, const QString &exportDir,
+                                  const QString &device, const QString &name, QString &errorText)
+{
+    const QString relative = device + QDir::separator() + name;
+    const QString target = exportDir + QDir::separator() + relative;
+    QDir().mkpath(exportDir + QDir::separator() + device);
+
+    const QFileInfo targetInfo(target);
+    if (targetInfo.exists() || targetInfo.isSymLink()) {
+        if (isSameFile(source, target)) {
+            errorText += tr("%1: 目标即源文件\n").arg(relative);
+            return;
+        }
+        if (CMessageSeam::current().question(this, tr("提示"),
+                                             tr("文件已存在: %1,是否替换?").arg(relative),
+                                             QMessageBox::Yes | QMessageBox::No,
+                                             QMessageBox::NoButton)
+            != QMessageBox::Yes)
+            return;
+    }
+    if (!copyReplacing(source, target))
+        errorText += QStringLiteral("%1\n").arg(relative);
+}
+
+void CFileTableWidget::slotExport()
+{
+    const int row = selectedRow();
+    if (row < 0) {
+        inform(tr("请选择一个录波文件"));
+        return;
+    }
+    const QString exportDir =
+        CMessageSeam::current().existingDirectory(this, tr("请选择导出路径"), QString());
+    if (exportDir.isEmpty())
+        return;
+
+    const QString device = item(row, 1)->text();
+    const QString datName = item(row, 3)->text();
+    const QString dir = deviceDir(row);
+    const QStringList names = companionNames(dir, recordingBase(datName));
+    QString errorText;
+    int found = 0;
+    for (const QString &name : names) {
+        if (name.isEmpty())
+            continue;
+        ++found;
+        exportFile(dir + QDir::separator() + name, exportDir, device, name, errorText);
+    }
+    if (found == 0)
+        errorText = tr("未找到文件: %1\n").arg(device + QDir::separator() + datName);
+
+    if (errorText.isEmpty())
+        inform(tr("导出成功"));
+    else
+        inform(tr("%1 导出失败").arg(errorText));
+}
+
+int CFileTableWidget::tableColumnWidth() const
+{
+    return tableColumnWidthValue;
+}
+
+void CFileTableWidget::setTableColumnWidth(int nWidth)
+{
+    tableColumnWidthValue = nWidth;
+    horizontalHeader()->setDefaultSectionSize(nWidth);
+}
+
+int CFileTableWidget::tableRowHeight() const
+{
+    return tableRowHeightValue;
+}
+
+void CFileTableWidget::setTableRowHeight(int nHeight)
+{
+    tableRowHeightValue = nHeight;
+    verticalHeader()->setDefaultSectionSize(nHeight);
+}
