@@ -184,7 +184,8 @@ Location doubleEnded(int faultType)
     const Phasor localBusFromRemote = r.voltage1 - z1 * r.current1;
     Phasor q1;
     Phasor q2;
-    if (!divide(remoteBusFromLocal, r.voltage1, &q1) || !divide(l.voltage1, localBusFromRemote, &q2))
+    if (!divide(remoteBusFromLocal, r.voltage1, &q1)
+        || !divide(l.voltage1, localBusFromRemote, &q2))
         return {};
     const Phasor sync = 0.5 * (q1 + q2);
 

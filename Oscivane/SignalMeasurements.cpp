@@ -67,8 +67,10 @@ void halfPeriodFrequencies(const AnalysisRecord &rec, const double *y, double *f
         const int c = static_cast<int>(rec.crossingGap[i]);
         if (c <= 0)
             continue;
-        const double f1 = safeDivide(std::fabs(y[i - c]), std::fabs(y[i - c - 1]) + std::fabs(y[i - c]));
-        const double f2 = safeDivide(std::fabs(y[i - 1]), std::fabs(y[i - 1]) + std::fabs(y[i]));
+        const double previous = std::fabs(y[i - c]);
+        const double last = std::fabs(y[i - 1]);
+        const double f1 = safeDivide(previous, std::fabs(y[i - c - 1]) + previous);
+        const double f2 = safeDivide(last, last + std::fabs(y[i]));
         const double half = (c - 1) + f1 + f2;
         f[i] = safeDivide(rec.sampleRate, 2.0 * half);
     }

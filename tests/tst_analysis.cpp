@@ -3,6 +3,7 @@
 
 #include "FaultAnalysis.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -34,7 +35,11 @@ bool rowMatches(int row, int count, const std::function<double(int)> &expected, 
         const double got = rec().result[row][i];
         const double want = expected(i);
         if (!(std::fabs(got - want) <= tolerance)) {
-            *where = QString("row %1 sample %2: got %3, want %4").arg(row).arg(i).arg(got, 0, 'g', 12).arg(want, 0, 'g', 12);
+            *where = QString("row %1 sample %2: got %3, want %4")
+                         .arg(row)
+                         .arg(i)
+                         .arg(got, 0, 'g', 12)
+                         .arg(want, 0, 'g', 12);
             return false;
         }
     }
@@ -146,8 +151,10 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("rate");
+        // (The loop impedance selects its loop at every sample whatever the
+        // cycle, so it is left out here.)
         for (const QString &name : QStringList{"rms", "sequenceDelay", "sequenceDft", "harmonics",
-                                               "impedanceFourier", "powerSinglePhasor"})
+                                               "powerSinglePhasor"})
             QTest::addRow("%s cycle 20000", qPrintable(name)) << name << 1000000;
         for (const QString &name : QStringList{"rms", "sequenceDelay", "powerSinglePhasor"})
             QTest::addRow("%s cycle 8000", qPrintable(name)) << name << 400000;
@@ -159,7 +166,9 @@ private slots:
         QFETCH(int, rate);
         startRecord(rate, analysisSampleCapacity);
         fillInputs(analysisSampleCapacity, 50);
-        fillResults(rec(), 123.0);
+        // A distinct value per row shows any copy across rows.
+        for (int r = 0; r < analysisResultRows; ++r)
+            std::fill(rec().result[r], rec().result[r] + analysisSampleCapacity, 1000.0 + r);
         const auto before = newRecord();
         std::memcpy(before.get(), &rec(), sizeof(AnalysisRecord));
         routine(name)();
@@ -171,9 +180,9 @@ private slots:
         // Samples 0..1999 copy 8000..9999; 2000..7999 have nothing to copy.
         for (int j = 0; j < analysisSampleCapacity - n; ++j)
             QCOMPARE(rec().result[0][j], rec().result[0][j + n]);
-        QCOMPARE(rec().result[0][analysisSampleCapacity - n], 123.0);
-        QCOMPARE(rec().result[0][n - 1], 123.0);
-        QVERIFY(rec().result[0][n] != 123.0);
+        QCOMPARE(rec().result[0][analysisSampleCapacity - n], 1000.0);
+        QCOMPARE(rec().result[0][n - 1], 1000.0);
+        QVERIFY(rec().result[0][n] != 1000.0);
     }
 
     void rmsAndPhase_data()
@@ -245,8 +254,10 @@ private slots:
         const int n = rate / 50;
         const int count = 20 * n;
         startRecord(rate, count);
+        // The rounded sine starts on zero so that its crossings land on samples.
+        const double start = rounded ? 0.0 : 0.3;
         for (int i = 0; i < count; ++i) {
-            const double x = 1000.0 * std::sin(2.0 * pi * frequency * i / rate + 0.3 * !rounded);
+            const double x = 1000.0 * std::sin(2.0 * pi * frequency * i / rate + start);
             rec().input[0][i] = rounded ? std::round(x) : x;
         }
         CalcFrequency();
@@ -350,8 +361,10 @@ private slots:
         const Cx none(0.0, 0.0);
         for (int method : {0, 1}) {
             const char *m = method == 0 ? "delay" : "dft";
-            QTest::addRow("%s balanced positive", m) << method << none << phasor(10, 20) << none << 0.0;
-            QTest::addRow("%s balanced negative", m) << method << none << none << phasor(10, 20) << 0.0;
+            QTest::addRow("%s balanced positive", m)
+                << method << none << phasor(10, 20) << none << 0.0;
+            QTest::addRow("%s balanced negative", m)
+                << method << none << none << phasor(10, 20) << 0.0;
             QTest::addRow("%s in phase", m) << method << phasor(4, -60) << none << none << 0.0;
             QTest::addRow("%s unbalanced", m)
                 << method << phasor(1.5, 75) << phasor(10, -10) << phasor(3, 140) << 0.0;
@@ -409,8 +422,9 @@ private slots:
                                               << QVector<double>{10, 2} << QVector<double>{20, -40};
         QTest::newRow("2000 Hz") << 2000 << 20 << -1.0 << QVector<int>{1, 5, 19}
                                  << QVector<double>{8, 3, 0.5} << QVector<double>{-100, 33, 170};
-        QTest::newRow("4000 Hz capped at 20") << 4000 << 20 << 2.5 << QVector<int>{1, 7, 20}
-                                              << QVector<double>{8, 1, 0.25} << QVector<double>{0, 90, -30};
+        QTest::newRow("4000 Hz capped at 20")
+            << 4000 << 20 << 2.5 << QVector<int>{1, 7, 20} << QVector<double>{8, 1, 0.25}
+            << QVector<double>{0, 90, -30};
         QTest::newRow("50 Hz: DC only") << 50 << 0 << 3.0 << QVector<int>{} << QVector<double>{}
                                         << QVector<double>{};
     }
@@ -601,7 +615,6 @@ private slots:
             setWave(rec().input[p], 0, count, n, phasor(currentRms * std::sqrt(2.0), shift - lag));
             setWave(rec().input[p + voltageRow], 0, count, n, phasor(100 * std::sqrt(2.0), shift));
         }
-        CalcPowerSinglePhase(0); // overwritten below; shows the routines share rows
         if (phases == 1)
             CalcPowerSinglePhase(timeDomain);
         else
