@@ -21,8 +21,8 @@ namespace {
 constexpr int asciiHighest = 99998;
 constexpr int asciiLowest = -99999;
 
-// One line into a row of channel values and the stamp; false for a line
-// that is passed over (too long, or too few fields).
+// Scans one line; false for a line that is passed over (too long, or too
+// few fields; extra fields are ignored).
 bool scanLine(DataLineReader::Result got, AsciiFieldScanner &scanner, const char *begin,
               const char *end, int channels)
 {
