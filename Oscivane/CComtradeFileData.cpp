@@ -43,6 +43,8 @@ double periodUs(double rate)
     return std::isfinite(period) ? period : 0.0;
 }
 
+// Microseconds as a stamp, held within range where a nonsense rate would
+// leave it.
 qint64 toStamp(double us)
 {
     if (!(std::fabs(us) < 9.0e18))
@@ -61,7 +63,7 @@ void fillStamps(const CComtradeFile &file, qint64 *stamps, qint64 total)
     double base = 0.0;
     for (int k = 0; k < segments; ++k) {
         const qint64 rate = wholeRate(file.sampleRates.at(k));
-        const qint64 steps = std::max<qint32>(0, file.segmentCounts.at(k)) + (k == 0 ? 1 : 0);
+        const qint64 steps = std::max<qint64>(0, file.segmentCounts.at(k)) + (k == 0 ? 1 : 0);
         if (k > 0) {
             base += file.cumulativeEndSamp ? periodUs(file.sampleRates.at(k - 1))
                                            : periodUs(double(rate));
