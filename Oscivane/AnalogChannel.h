@@ -70,8 +70,6 @@ struct AnalogChannel
     // The raw count at dot clamped to [minValue, maxValue]; dot must index
     // samples.
     double clampedRaw(int dot) const;
-    // Factor between the sides for a value mode (1 when no conversion applies).
-    double sideFactor(quint8 mode) const;
 };
 
 #endif

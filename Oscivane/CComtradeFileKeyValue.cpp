@@ -109,7 +109,7 @@ bool scanCounts(const QString &line, qint64 &analog, qint64 &digital)
     }
     // Negative counts would add up as well and read a wrong number of lines.
     return analog + digital == total && analog >= 0 && digital >= 0
-           && analog <= CComtradeFile::MaxChannels && digital <= CComtradeFile::MaxChannels;
+           && analog <= CComtradeFile::maxChannels && digital <= CComtradeFile::maxChannels;
 }
 
 // One block of station line, counts line and channel lines; false when the

@@ -182,12 +182,12 @@ bool holdsSeparator(const QString &field)
 // or an empty text.
 QString configProblem(const CComtradeFile &rec)
 {
-    if (rec.analogChannels.size() > CComtradeFile::MaxChannels
-        || rec.digitalChannels.size() > CComtradeFile::MaxChannels)
+    if (rec.analogChannels.size() > CComtradeFile::maxChannels
+        || rec.digitalChannels.size() > CComtradeFile::maxChannels)
         return CComtradeFile::tr("Channel Count Over Limited") + QStringLiteral("(2048A,2048D)!");
     const int segments = writtenSegmentCount(rec);
-    if (segments > CComtradeFile::MaxSegments)
-        return CComtradeFile::tr("Rate Count Over Limited(%1)!").arg(CComtradeFile::MaxSegments);
+    if (segments > CComtradeFile::maxSegments)
+        return CComtradeFile::tr("Rate Count Over Limited(%1)!").arg(CComtradeFile::maxSegments);
     for (int i = 0; i < segments; ++i) {
         if (rec.sampleRates.at(i) == 0.0 && rec.segmentCounts.at(i) > 0)
             return CComtradeFile::tr("Sampling rate %1 is 0 but holds samples").arg(i + 1);

@@ -1,0 +1,304 @@
+#include "AnalogChannel.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+const double sqrt2 = 1.414213562373;
+// Side factors below this are taken as not set.
+const double ratioEpsilon = 0.00001;
+
+bool inRange(int value, int low, int high)
+{
+    return value >= low && value <= high;
+}
+
+} // namespace
+
+AnalogChannel::AnalogChannel()
+    : unit(QStringLiteral("V"))
+    , fileUnit(QStringLiteral("V"))
+{
+}
+
+AnalogChannel &AnalogChannel::operator=(const AnalogChannel &other)
+{
+    if (this != &other)
+        other.CopyTo(*this);
+    return *this;
+}
+
+void AnalogChannel::CopyTo(AnalogChannel &other) const
+{
+    if (&other == this)
+        return;
+    other.number = number;
+    other.chId = chId;
+    other.phaseId = phaseId;
+    other.circuit = circuit;
+    other.unit = unit;
+    other.fileUnit = fileUnit;
+    other.multiplier = multiplier;
+    other.adder = adder;
+    other.skew = skew;
+    other.minValue = minValue;
+    other.maxValue = maxValue;
+    other.primary = primary;
+    other.secondary = secondary;
+    other.psCode = psCode;
+    other.samples = samples;
+    other.valid = valid;
+}
+
+void AnalogChannel::DetectPhase()
+{
+    const QString n = chId.toLower();
+    auto has = [&n](const char *text) { return n.contains(QLatin1String(text)); };
+    // Untranslated, the phase words keep their capital and never match.
+    if (has("ia") || has("ua") || n.contains(QCoreApplication::translate("AnalogChannel", "phase A")))
+        phaseCode = 1;
+    else if (has("ib") || has("ub")
+             || n.contains(QCoreApplication::translate("AnalogChannel", "phase B")))
+        phaseCode = 2;
+    else if (has("ic") || has("uc")
+             || n.contains(QCoreApplication::translate("AnalogChannel", "phase C")))
+        phaseCode = 3;
+    else if (has("a"))
+        phaseCode = 1;
+    else if (has("b"))
+        phaseCode = 2;
+    else if (has("c"))
+        phaseCode = 3;
+    else
+        phaseCode = 0;
+}
+
+int AnalogChannel::UnitCode() const
+{
+    static const struct
+    {
+        const char *text;
+        int code;
+    } units[] = {{"kv", 10}, {"v", 11},   {"ka", 12},  {"a", 13},   {"kw", 14},
+                 {"w", 15},  {"va", 16},  {"kva", 17}, {"var", 18}, {"kvar", 19}};
+    const QString u = unit.toLower().trimmed();
+    for (const auto &entry : units) {
+        if (u == QLatin1String(entry.text))
+            return entry.code;
+    }
+    return 0;
+}
+
+QString AnalogChannel::UnitName(int code, int mode)
+{
+    if (mode != 1 && mode != 2)
+        return QString();
+    const bool primarySide = mode == 1;
+    switch (code) {
+    case 10:
+    case 11:
+        return primarySide ? QStringLiteral("kV") : QStringLiteral("V");
+    case 12:
+    case 13:
+        return QStringLiteral("A");
+    case 14:
+    case 15:
+        return primarySide ? QStringLiteral("kW") : QStringLiteral("W");
+    case 16:
+    case 17:
+        return primarySide ? QStringLiteral("KVA") : QStringLiteral("VA");
+    case 18:
+    case 19:
+        return primarySide ? QStringLiteral("KVar") : QStringLiteral("Var");
+    default:
+        return QString();
+    }
+}
+
+double AnalogChannel::clampedRaw(int dot) const
+{
+    qint32 c = samples.at(dot);
+    if (c > maxValue)
+        c = maxValue;
+    else if (c < minValue)
+        c = minValue;
+    return c;
+}
+
+double AnalogChannel::ConvertValue(quint8 mode, double raw) const
+{
+    if (mode == 0)
+        return raw;
+    double v = raw * multiplier + adder;
+    if (psCode == 1 && mode == 2 && primary > ratioEpsilon) {
+        v = v * secondary / primary;
+        const int code = UnitCode();
+        if (std::fabs(v) < 1 && (code == 11 || code == 15))
+            v *= 1000;
+        return v;
+    }
+    if (psCode == 2 && mode == 1 && secondary > ratioEpsilon)
+        return v * primary / secondary;
+    return v;
+}
+
+bool AnalogChannel::ValueAt(int dot, quint8 mode, double *out) const
+{
+    if (!out)
+        return true;
+    if (dot < 0 || dot >= samples.size())
+        *out = 0;
+    else
+        *out = ConvertValue(mode, clampedRaw(dot));
+    return true;
+}
+
+double AnalogChannel::ToRawValue(quint8 mode, double value) const
+{
+    if (mode == 0)
+        return value;
+    double y = value;
+    // Each side conversion needs both factors: a configuration without them
+    // (a 1991 line gives 0 and 0) leaves the value on its own side.
+    if (psCode == 1 && mode == 2 && primary > ratioEpsilon) {
+        const int code = UnitCode();
+        if (std::fabs(y) < 1000 && (code == 10 || code == 12 || code == 14))
+            y /= 1000;
+        if (std::fabs(secondary) > ratioEpsilon)
+            y = y * primary / secondary;
+    } else if (psCode == 2 && mode == 1 && secondary > ratioEpsilon) {
+        if (std::fabs(primary) > ratioEpsilon)
+            y = y * secondary / primary;
+    }
+    // A multiplier of 0 maps every raw count to the adder: no count to
+    // return but 0.
+    if (multiplier == 0.0)
+        return 0.0;
+    return (y - adder) / multiplier;
+}
+
+double AnalogChannel::MaxAbsRaw() const
+{
+    qint64 best = 0;
+    for (qint32 s : samples)
+        best = std::max<qint64>(best, std::llabs(qint64(s)));
+    return double(best);
+}
+
+double AnalogChannel::PeakByShowType() const
+{
+    const PhasorSeries *series = nullptr;
+    double factor = 1.0;
+    if (inRange(showType, 200, 299)) {
+        series = &phasorRms;
+        factor = sqrt2;
+    } else if (inRange(showType, 300, 399) || inRange(showType, 700, 799)) {
+        series = &phasorRms;
+    } else if (inRange(showType, 400, 499)) {
+        series = &phasorRe;
+        factor = sqrt2;
+    } else if (inRange(showType, 500, 599)) {
+        series = &phasorIm;
+        factor = sqrt2;
+    } else if (inRange(showType, 600, 699)) {
+        return -180;
+    } else {
+        double low = 0;
+        for (qint32 s : samples)
+            low = std::min(low, double(s));
+        return low;
+    }
+    double low = 0;
+    if (const double *values = series->constData()) {
+        for (int i = 0, n = series->size(); i < n; ++i)
+            low = std::min(low, factor * values[i]);
+    }
+    return low;
+}
+
+bool AnalogChannel::ShowValueAt(int dot, quint8 mode, double *out) const
+{
+    if (!out)
+        return true;
+    if (dot < 0 || dot >= samples.size()) {
+        *out = 0;
+        return true;
+    }
+    const double raw = clampedRaw(dot);
+    // Each series is read against its own length: outside it reads 0.
+    const double re = phasorRe.at(dot);
+    const double im = phasorIm.at(dot);
+    const double rms = phasorRms.at(dot);
+    const double ang = phasorAngle.at(dot);
+
+    if (mode == 0) {
+        if (inRange(showType, 200, 299))
+            *out = sqrt2 * rms;
+        else if (inRange(showType, 700, 799))
+            *out = rms;
+        else if (inRange(showType, 400, 499))
+            *out = sqrt2 * re;
+        else if (inRange(showType, 500, 599))
+            *out = sqrt2 * im;
+        else if (inRange(showType, 600, 699))
+            *out = ang;
+        else
+            *out = raw;
+        return true;
+    }
+
+    // Multiply by the numerator, then divide by the denominator.
+    double numerator = 1.0;
+    double denominator = 1.0;
+    const bool primaryShownAsSecondary = psCode == 1 && mode == 2 && primary > ratioEpsilon;
+    if (primaryShownAsSecondary) {
+        numerator = secondary;
+        denominator = primary;
+    } else if (psCode == 2 && mode == 1 && secondary > ratioEpsilon) {
+        numerator = primary;
+        denominator = secondary;
+    }
+    auto scaled = [&](double x) { return (x * multiplier + adder) * numerator / denominator; };
+    if (inRange(showType, 200, 299))
+        *out = scaled(sqrt2 * rms);
+    else if (inRange(showType, 700, 799))
+        *out = scaled(rms);
+    else if (inRange(showType, 400, 499))
+        *out = scaled(re) * sqrt2;
+    else if (inRange(showType, 500, 599))
+        *out = scaled(im) * sqrt2;
+    else if (inRange(showType, 600, 699))
+        *out = ang;
+    else
+        *out = scaled(raw);
+
+    if (primaryShownAsSecondary) {
+        const int code = UnitCode();
+        if (std::fabs(*out) < 1 && (code == 11 || code == 15))
+            *out *= 1000;
+    }
+    return true;
+}
+
+void AnalogChannel::CopyRange(AnalogChannel &other, int from, int to) const
+{
+    if (from < 0 || from >= to || to >= samples.size())
+        return;
+    const int count = to - from + 1;
+    other.samples = samples.mid(from, count);
+    QBitArray bits(count);
+    const int available = std::min(count, std::max(0, valid.size() - from));
+    for (int i = 0; i < available; ++i)
+        bits.setBit(i, valid.testBit(from + i));
+    other.valid = bits;
+}
+
+void AnalogChannel::Detach()
+{
+    samples.detach();
+    valid.detach();
+}
