@@ -4,7 +4,9 @@
 #include "CComtradeFile.h"
 
 #include "CWaveToolEnv.h"
+#include "DataRecordReader.h"
 #include "RecordingFileTools.h"
+#include "SampleSeries.h"
 #include "TextCodec.h"
 #include "Utilities.h"
 
@@ -22,12 +24,6 @@ namespace {
 // Values and status channels per record that a selection may describe; a
 // record is then at most 136 KB.
 const int maxPerRecord = 65535;
-// Bytes read from a bare file at a time.
-const qint64 readBlockBytes = 4 << 20;
-// A configuration may ask for this many samples more than the data holds
-// (they read as 0 and invalid); beyond it the configuration does not
-// belong to the data and would only size memory for nothing.
-const qint64 sampleSlack = 1 << 20;
 // The file name's number counts from eight hours after the epoch.
 const quint32 nameTimeOffset = 28800;
 
@@ -89,10 +85,15 @@ void computeBareStamps(CComtradeFile &rec, int total)
 // The recording must have samples and channels before anything is read.
 bool hasSamplesAndChannels(CComtradeFile &rec)
 {
-    if (rec.totalDotCount() > 0 && rec.ChannelCount() > 0)
-        return true;
-    rec.errorText = CComtradeFile::tr("The recording has no samples or no channels");
-    return false;
+    if (rec.ChannelCount() <= 0) {
+        rec.errorText = CComtradeFile::tr("Config File, No Channels!");
+        return false;
+    }
+    if (rec.totalDotCount() <= 0) {
+        rec.errorText = CComtradeFile::tr("Config File, No Samples!");
+        return false;
+    }
+    return true;
 }
 
 // Where one record's values go: raw pointers into the prepared series, so
@@ -112,13 +113,8 @@ bool prepareBare(CComtradeFile &rec, const BareLayout &layout, qint64 recordsHel
     if (!hasSamplesAndChannels(rec))
         return false;
     const qint64 total = rec.totalDotCount();
-    if (total > INT_MAX || total > recordsHeld + sampleSlack) {
-        rec.errorText = CComtradeFile::tr("The configuration asks for %1 samples, far more than "
-                                          "the data holds (%2)")
-                            .arg(total)
-                            .arg(recordsHeld);
+    if (!SampleSeries::checkCount(rec, total, recordsHeld, true))
         return false;
-    }
     const int t = int(total);
     for (int m = 0; m < layout.analogIndex.size(); ++m) {
         AnalogChannel &ch = rec.analogChannels[m];
@@ -168,19 +164,15 @@ bool readBareFile(CComtradeFile &rec, const BareLayout &layout)
     if (recordBytes <= 0 || !prepareBare(rec, layout, file.size() / recordBytes, target))
         return false;
     const int total = rec.TotalDots();
-    const qint64 perBlock = std::max<qint64>(1, readBlockBytes / recordBytes);
-    QByteArray block(int(perBlock * recordBytes), Qt::Uninitialized);
+    DataRecordReader records(file, recordBytes);
     int s = 0;
     while (s < total) {
-        const qint64 want = std::min<qint64>(perBlock, total - s) * recordBytes;
-        const qint64 got = file.read(block.data(), want);
-        if (got <= 0)
+        const uchar *chunk = nullptr;
+        const qint64 n = records.next(total - s, chunk);
+        if (n <= 0)
             break;
-        const auto *bytes = reinterpret_cast<const unsigned char *>(block.constData());
-        for (qint64 offset = 0; offset + recordBytes <= got; offset += recordBytes)
-            storeRecord(layout, target, bytes + offset, s++);
-        if (got < want)
-            break;
+        for (qint64 r = 0; r < n; ++r)
+            storeRecord(layout, target, chunk + r * recordBytes, s++);
     }
     return true;
 }

@@ -187,7 +187,7 @@ QString configProblem(const CComtradeFile &rec)
         return CComtradeFile::tr("Channel Count Over Limited") + QStringLiteral("(2048A,2048D)!");
     const int segments = writtenSegmentCount(rec);
     if (segments > CComtradeFile::maxSegments)
-        return CComtradeFile::tr("Rate Count Over Limited(%1)!").arg(CComtradeFile::maxSegments);
+        return CComtradeFile::tr("Rate Count Over Limited") + QStringLiteral("(10000)!");
     for (int i = 0; i < segments; ++i) {
         if (rec.sampleRates.at(i) == 0.0 && rec.segmentCounts.at(i) > 0)
             return CComtradeFile::tr("Sampling rate %1 is 0 but holds samples").arg(i + 1);

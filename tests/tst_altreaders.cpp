@@ -143,12 +143,16 @@ private slots:
     {
         QTest::addColumn<QString>("variant");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no samples") << "noSamples" << "The recording has no samples or no channels";
-        QTest::newRow("no channels") << "noChannels" << "The recording has no samples or no channels";
+        QTest::newRow("no samples") << "noSamples" << "Config File, No Samples!";
+        QTest::newRow("no channels") << "noChannels" << "Config File, No Channels!";
         QTest::newRow("missing file") << "missing" << "Data File Open Failed";
+        // Sizing these would exhaust memory for samples the file lacks.
+        QTest::newRow("more samples than a recording holds")
+            << "tooMany" << "Too many samples: the configuration gives 2000000000, a recording "
+                            "holds at most 268435447";
         QTest::newRow("far more samples than the file holds")
-            << "huge" << "The configuration asks for 2000000000 samples, far more than the data "
-                         "holds (1)";
+            << "farMore" << "Data File %1 can hold at most 1 samples, too few for the 100000000 "
+                            "of the configuration";
     }
 
     void bareFailures()
@@ -166,8 +170,11 @@ private slots:
         } else if (variant == "missing") {
             rec->datPath = dir.filePath("none");
             message += rec->datPath;
-        } else if (variant == "huge") {
+        } else if (variant == "tooMany") {
             rec->segmentCounts = {2000000000};
+        } else if (variant == "farMore") {
+            rec->segmentCounts = {100000000};
+            message = message.arg(rec->datPath);
         }
         QVERIFY(!rec->ReadBareDataFile());
         QCOMPARE(rec->errorText, message);
