@@ -217,6 +217,14 @@ bool hasConfiguration(CComtradeFile &rec)
     return false;
 }
 
+// The configuration reader leaves a few failures without a text; the user
+// is never left with an empty reason.
+void explainConfigFailure(CComtradeFile &rec)
+{
+    if (rec.errorText.isEmpty())
+        rec.errorText = CComtradeFile::tr("Config File Read Failed") + rec.cfgPath;
+}
+
 void prepareLoaded(CComtradeFile &rec)
 {
     if (CWaveToolEnv::Instance()->Extensive)
@@ -303,6 +311,7 @@ bool CComtradeFile::OpenBareRecording(const QString &dataPath, const QString &co
     // A failed configuration is not taken as read: the data would be
     // decoded with whatever the reader left.
     if (!ReadConfigFileAt(configPath)) {
+        explainConfigFailure(*this);
         Reset();
         return false;
     }
@@ -327,6 +336,7 @@ bool CComtradeFile::OpenWithLabels(const QString &dataDir, const QString &dataFi
     }
     cfgPath = configDir + QLatin1Char('/') + configFileName;
     if (!ReadConfigFile()) {
+        explainConfigFailure(*this);
         Reset();
         return false;
     }

@@ -260,6 +260,24 @@ private slots:
         QVERIFY(rec->cfgPath.isEmpty());
     }
 
+    void openBareDataFileExpandsLowRates()
+    {
+        const bool previous = CWaveToolEnv::Instance()->Extensive;
+        CWaveToolEnv::Instance()->Extensive = true;
+        auto rec = configured(1, 0, 3);
+        rec->sampleRates = {50.0};
+        QTemporaryDir dir;
+        const QString path = dir.filePath("1700000000");
+        QVERIFY(testsupport::writeFile(path, little16(100) + little16(100) + little16(100)));
+        const bool opened = rec->OpenBareDataFile(path);
+        CWaveToolEnv::Instance()->Extensive = previous;
+        QVERIFY(opened);
+        // A last segment of 3 values at 50 Hz becomes 12 * 2 + 1 samples at 600 Hz.
+        QCOMPARE(rec->sampleRates, QVector<double>{600.0});
+        QCOMPARE(rec->segmentCounts, QVector<qint32>{25});
+        QCOMPARE(rec->analogChannels.at(0).samples.size(), 25);
+    }
+
     void openWithLabelsRejectsNames_data()
     {
         QTest::addColumn<QString>("dataName");
@@ -276,6 +294,110 @@ private slots:
         auto rec = configured(1, 0, 2);
         QVERIFY(!rec->OpenWithLabels("/tmp", dataName, "/tmp", configName));
         QCOMPARE(rec->errorText, QString("The Filename is Error!"));
+    }
+
+    void openWithLabels()
+    {
+        QTemporaryDir dir;
+        QDir(dir.path()).mkpath("data");
+        QDir(dir.path()).mkpath("config");
+        auto source = smallRecording();
+        source->analogChannels.removeLast();
+        source->digitalChannels.removeLast();
+        source->cfgPath = dir.filePath("config/conf.cfg");
+        QVERIFY(source->WriteConfigFile());
+        WaveLabel label;
+        label.channelName = "Ia";
+        label.text = "fault";
+        // Written as rec.LABEL, while the base name read is REC.
+        QVERIFY(WriteLabelFile({label}, dir.filePath("data"), "rec"));
+        QVERIFY(testsupport::writeFile(dir.filePath("data/rec.dat"),
+                                       bareRecord({11}, QByteArray::fromHex("0100"))
+                                           + bareRecord({-12}, QByteArray::fromHex("0000"))
+                                           + bareRecord({13}, QByteArray::fromHex("0100"))));
+
+        auto rec = std::make_unique<CComtradeFile>();
+        QVERIFY(rec->OpenWithLabels(dir.filePath("data"), "rec.dat", dir.filePath("config"),
+                                    "conf.cfg"));
+        QCOMPARE(rec->baseName, QString("REC"));
+        QCOMPARE(rec->dirPath, dir.filePath("data"));
+        QCOMPARE(rec->cfgPath, dir.filePath("config/conf.cfg"));
+        QCOMPARE(rec->datPath, dir.filePath("data/rec.dat"));
+        QCOMPARE(rec->stationName, QString("S1"));
+        QCOMPARE(rec->analogChannels.at(0).samples, (QVector<qint32>{11, -12, 13}));
+        QCOMPARE(rec->digitalChannels.at(0).states, QByteArray("\1\0\1", 3));
+        QCOMPARE(rec->labels.size(), 1);
+        QCOMPARE(rec->labels.at(0).text, QString("fault"));
+        QVERIFY(rec->hdrPath.isEmpty());
+        // Prepared for display: full scale from the samples.
+        QCOMPARE(rec->fullScales, QVector<double>{13.0});
+        QCOMPARE(rec->firstSampleOffsetMs, -100);
+    }
+
+    void openWithLabelsFailures_data()
+    {
+        QTest::addColumn<QString>("variant");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no configuration") << "noConfig" << "Config Files Open Failed%1/conf.cfg";
+        QTest::newRow("configuration ends early") << "shortConfig" << "Config File Read Failed%1/conf.cfg";
+        QTest::newRow("no data") << "noData" << "Data File Open Failed%1/rec.dat";
+    }
+
+    void openWithLabelsFailures()
+    {
+        QFETCH(QString, variant);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        if (variant != "noConfig")
+            QVERIFY(testsupport::writeFile(dir.filePath("conf.cfg"),
+                                           variant == "shortConfig"
+                                               ? QByteArray("S1,5\n1,1A,0D\n")
+                                               : joinLines(smallConfigLines()).toUtf8()));
+        auto rec = std::make_unique<CComtradeFile>();
+        QVERIFY(!rec->OpenWithLabels(dir.path(), "rec.dat", dir.path(), "conf.cfg"));
+        QCOMPARE(rec->errorText, message.arg(dir.path()));
+        QVERIFY(rec->analogChannels.isEmpty());
+    }
+
+    void openBareRecording()
+    {
+        QTemporaryDir dir;
+        auto source = smallRecording();
+        source->cfgPath = dir.filePath("rec.CFG");
+        QVERIFY(source->WriteConfigFile());
+        const QString data = dir.filePath("1700000000");
+        QByteArray bytes;
+        for (int r = 0; r < 3; ++r)
+            bytes += bareRecord({r, 2 * r}, QByteArray::fromHex("0300"));
+        QVERIFY(testsupport::writeFile(data, bytes));
+
+        auto rec = std::make_unique<CComtradeFile>();
+        QVERIFY(rec->OpenBareRecording(data, source->cfgPath));
+        QCOMPARE(rec->analogChannels.at(1).samples, (QVector<qint32>{0, 2, 4}));
+        QCOMPARE(rec->digitalChannels.at(1).states, QByteArray("\1\1\1", 3));
+        // Start and trigger come from the name: the first sample is the
+        // trigger.
+        QCOMPARE(rec->startDateTime.toSecsSinceEpoch(), qint64(1700000000 - 28800));
+        QCOMPARE(rec->firstSampleOffsetMs, 0);
+        QCOMPARE(rec->fullScales.size(), 2);
+    }
+
+    void openBareRecordingReportsFailures()
+    {
+        QTemporaryDir dir;
+        const QString data = dir.filePath("1700000000");
+        QVERIFY(testsupport::writeFile(data, QByteArray(12, 0)));
+        auto rec = std::make_unique<CComtradeFile>();
+        // Without the mend both failures were reported as success.
+        QVERIFY(!rec->OpenBareRecording(data, dir.filePath("none.CFG")));
+        QCOMPARE(rec->errorText, "Config Files Open Failed" + dir.filePath("none.CFG"));
+        QVERIFY(rec->cfgPath.isEmpty());
+
+        auto source = smallRecording();
+        source->cfgPath = dir.filePath("rec.CFG");
+        QVERIFY(source->WriteConfigFile());
+        QVERIFY(!rec->OpenBareRecording(dir.filePath("missing"), source->cfgPath));
+        QCOMPARE(rec->errorText, "Data File Open Failed" + dir.filePath("missing"));
     }
 
     void selectChannels()

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <memory>
+
 using namespace fixtures;
 
 namespace {
@@ -195,6 +197,55 @@ private slots:
         QCOMPARE(readAll(dir.filePath("rec.CFG")).split('\n').first(),
                  QByteArray("S1,5,") + revYear.toLatin1() + ',');
         QCOMPARE(QFileInfo(dir.filePath("rec.DAT")).size(), ascii ? 3 * 38 : 3 * 14);
+    }
+
+    void openByKeysOpensLikeOpen()
+    {
+        auto rec = smallRecording();
+        rec->headerText = "first line\nsecond line\n";
+        DfrComponent bay;
+        bay.type = "Line";
+        bay.name = "L1";
+        rec->dfrConfig.components = {bay};
+        rec->dfrConfig.sample_rate = 1000;
+        QTemporaryDir dir;
+        const QString path = dir.path() + '/';
+        QVERIFY(rec->SaveByKeys(keys(path, "rec.cfg", "COMTRADE99-BINARY")));
+
+        auto opened = std::make_unique<CComtradeFile>();
+        QVERIFY(opened->Open(path, "rec.dat"));
+        auto byKeys = std::make_unique<CComtradeFile>();
+        // The last "path" counts.
+        QList<IniKey> list = keys("/nonexistent/", "rec.dat");
+        list.append(IniKey{"path", path});
+        QVERIFY(byKeys->OpenByKeys(list));
+
+        for (const CComtradeFile *r : {opened.get(), byKeys.get()}) {
+            QCOMPARE(r->baseName, QString("rec"));
+            QCOMPARE(r->cfgPath, dir.filePath("rec.CFG"));
+            QCOMPARE(r->datPath, dir.filePath("rec.DAT"));
+            QCOMPARE(r->hdrPath, dir.filePath("rec.HDR"));
+            QCOMPARE(r->headerText, QString("first line\nsecond line\n"));
+            QCOMPARE(r->revYear, QString("1999"));
+            QCOMPARE(r->isAscii, false);
+            QCOMPARE(describeAll(r->analogChannels),
+                     (QStringList{"1|Ia|A|L1|A|kA|0.01|0|0|-32767|32767|600|1|1",
+                                  "2|Ua|A||V|kV|0.00123457|0.5|1e-05|-32767|32767|110|0.1|2"}));
+            QCOMPARE(describeAll(r->digitalChannels), (QStringList{"1|K1|||0", "7|K2|||1"}));
+            QCOMPARE(r->analogChannels.at(0).samples, (QVector<qint32>{100, -3, 7}));
+            QCOMPARE(r->digitalChannels.at(1).states, QByteArray("\0\0\1", 3));
+            QCOMPARE(r->dfrConfig.sample_rate, 1000);
+            QCOMPARE(r->dfrConfig.components.size(), 1);
+            QCOMPARE(r->dfrConfig.components.at(0).name, QString("L1"));
+            QCOMPARE(r->firstSampleOffsetMs, -100);
+        }
+    }
+
+    void openByKeysReportsOpenFailures()
+    {
+        auto rec = std::make_unique<CComtradeFile>();
+        QVERIFY(!rec->OpenByKeys(keys("/nonexistent/", "rec.dat")));
+        QCOMPARE(rec->errorText, QString("The Path is Error!(/nonexistent/)"));
     }
 
     void keysMissing_data()
