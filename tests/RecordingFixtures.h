@@ -112,6 +112,72 @@ inline QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+inline QString joinNumbers(const QVector<qint32> &values)
+{
+    QStringList parts;
+    for (qint32 v : values)
+        parts << QString::number(v);
+    return parts.join(',');
+}
+
+inline QString bitsOf(const QBitArray &bits)
+{
+    QString text;
+    for (int i = 0; i < bits.size(); ++i)
+        text += bits.testBit(i) ? '1' : '0';
+    return text;
+}
+
+// Every member the writers put into the file set, as one text per line.
+inline QStringList describeRecording(const CComtradeFile &rec)
+{
+    QStringList lines{QStringList{rec.stationName, QString::number(rec.recDevId), rec.revYear,
+                                  QString::number(rec.lineFreq), rec.isAscii ? "ASCII" : "BINARY",
+                                  QString::number(rec.timeMult)}
+                          .join('|'),
+                      rec.startDateTime.toString(Qt::ISODateWithMs),
+                      rec.triggerDateTime.toString(Qt::ISODateWithMs)};
+    QStringList segments;
+    for (int i = 0; i < rec.rateCount; ++i)
+        segments << QString("%1@%2").arg(rec.segmentCounts.value(i)).arg(rec.sampleRates.value(i));
+    lines << segments.join(',');
+    for (const AnalogChannel &c : rec.analogChannels) {
+        lines << QStringList{QString::number(c.number), c.chId, c.phaseId, c.circuit, c.fileUnit,
+                             QString::number(c.multiplier), QString::number(c.adder),
+                             QString::number(c.skew), QString::number(c.minValue),
+                             QString::number(c.maxValue), QString::number(c.primary),
+                             QString::number(c.secondary), QString::number(c.psCode),
+                             joinNumbers(c.samples), bitsOf(c.valid)}
+                     .join('|');
+    }
+    for (const DigitalChannel &c : rec.digitalChannels) {
+        QVector<qint32> states;
+        for (char state : c.states)
+            states << state;
+        lines << QStringList{QString::number(c.number), c.chId, c.phaseId, c.circuit,
+                             QString::number(c.normalState), joinNumbers(states)}
+                     .join('|');
+    }
+    QVector<qint32> stamps;
+    for (qint64 stamp : rec.timeStamps)
+        stamps << qint32(stamp);
+    lines << joinNumbers(stamps);
+    return lines;
+}
+
+// Reads a written file set back with the readers of the open sequence.
+inline std::unique_ptr<CComtradeFile> readBack(const QString &cfgPath, const QString &datPath)
+{
+    auto rec = std::make_unique<CComtradeFile>();
+    rec->cfgPath = cfgPath;
+    rec->datPath = datPath;
+    if (!rec->ReadConfigFile())
+        return nullptr;
+    if (!(rec->isTimeStamped ? rec->ReadStampedDataFile() : rec->ReadDataFile()))
+        return nullptr;
+    return rec;
+}
+
 } // namespace fixtures
 
 #endif
