@@ -222,6 +222,9 @@ private slots:
     void init()
     {
         useColourScheme1();
+        // New recordings take their zooms from the settings, which the
+        // wheel tests change.
+        env()->ZoomX = env()->WaveZoomY = env()->TagsZoomY = 1.0;
         env()->ShowBaseLine = true;
         env()->ShowTriggerLine = false;
         env()->ShowLabel = true;
