@@ -213,27 +213,29 @@ private slots:
         QTest::addColumn<int>("penStyle");
         QTest::addColumn<double>("tagsZoomY");
         QTest::addColumn<bool>("segments");
+        QTest::addColumn<double>("opacity");
         const int solid = Qt::SolidLine;
-        QTest::newRow("zoom 1") << 1.0 << 0 << 0 << 1 << solid << 1.0 << false;
-        QTest::newRow("zoom 1 scrolled") << 1.0 << 333 << 0 << 1 << solid << 1.0 << false;
-        QTest::newRow("zoom 1.25") << 1.25 << 101 << 0 << 1 << solid << 1.0 << false;
-        QTest::newRow("zoom 16") << 16.0 << 5003 << 0 << 1 << solid << 1.0 << false;
-        QTest::newRow("zoom 0.75") << 0.75 << 77 << 0 << 1 << solid << 1.0 << false;
-        QTest::newRow("zoom 0.5") << 0.5 << 1234 << 0 << 1 << solid << 1.0 << false;
-        QTest::newRow("zoom 0.3 segments") << 0.3 << 321 << 0 << 1 << solid << 1.0 << true;
-        QTest::newRow("zoom 0.25") << 0.25 << 999 << 0 << 1 << solid << 1.0 << false;
-        QTest::newRow("zoom 1/8") << 0.125 << 50 << 0 << 1 << solid << 1.0 << false;
-        QTest::newRow("zoom 1/32") << 0.03125 << 10 << 0 << 1 << solid << 1.0 << false;
-        QTest::newRow("zoom 1/32 segments") << 0.03125 << 0 << 0 << 1 << solid << 1.0 << true;
-        QTest::newRow("zoom 1 segments") << 1.0 << 2100 << 0 << 1 << solid << 1.0 << true;
-        QTest::newRow("pen width 0") << 0.25 << 40 << 0 << 0 << solid << 1.0 << false;
-        QTest::newRow("pen width 2") << 1.0 << 60 << 0 << 2 << solid << 1.0 << false;
-        QTest::newRow("pen width 3, zoom 1/32") << 0.03125 << 0 << 0 << 3 << solid << 1.0 << true;
-        QTest::newRow("dashed pen") << 1.0 << 17 << 0 << 1 << int(Qt::DashLine) << 1.0 << false;
-        QTest::newRow("dotted pen, zoom 1/4") << 0.25 << 5 << 0 << 1 << int(Qt::DotLine) << 1.0 << true;
-        QTest::newRow("tall rows, scrolled down") << 1.0 << 20 << 30 << 1 << solid << 2.0 << false;
-        QTest::newRow("smallest rows") << 0.5 << 0 << 0 << 1 << solid << 0.2 << false;
-        QTest::newRow("scrolled to the end") << 1.0 << 9800 << 0 << 1 << solid << 1.0 << false;
+        QTest::newRow("zoom 1") << 1.0 << 0 << 0 << 1 << solid << 1.0 << false << 1.0;
+        QTest::newRow("zoom 1 scrolled") << 1.0 << 333 << 0 << 1 << solid << 1.0 << false << 1.0;
+        QTest::newRow("zoom 1.25") << 1.25 << 101 << 0 << 1 << solid << 1.0 << false << 1.0;
+        QTest::newRow("zoom 16") << 16.0 << 5003 << 0 << 1 << solid << 1.0 << false << 1.0;
+        QTest::newRow("zoom 0.75") << 0.75 << 77 << 0 << 1 << solid << 1.0 << false << 1.0;
+        QTest::newRow("zoom 0.5") << 0.5 << 1234 << 0 << 1 << solid << 1.0 << false << 1.0;
+        QTest::newRow("zoom 0.3 segments") << 0.3 << 321 << 0 << 1 << solid << 1.0 << true << 1.0;
+        QTest::newRow("zoom 0.25") << 0.25 << 999 << 0 << 1 << solid << 1.0 << false << 1.0;
+        QTest::newRow("zoom 1/8") << 0.125 << 50 << 0 << 1 << solid << 1.0 << false << 1.0;
+        QTest::newRow("zoom 1/32") << 0.03125 << 10 << 0 << 1 << solid << 1.0 << false << 1.0;
+        QTest::newRow("zoom 1/32 segments") << 0.03125 << 0 << 0 << 1 << solid << 1.0 << true << 1.0;
+        QTest::newRow("zoom 1 segments") << 1.0 << 2100 << 0 << 1 << solid << 1.0 << true << 1.0;
+        QTest::newRow("pen width 0") << 0.25 << 40 << 0 << 0 << solid << 1.0 << false << 1.0;
+        QTest::newRow("pen width 2") << 1.0 << 60 << 0 << 2 << solid << 1.0 << false << 1.0;
+        QTest::newRow("pen width 3, zoom 1/32") << 0.03125 << 0 << 0 << 3 << solid << 1.0 << true << 1.0;
+        QTest::newRow("dashed pen") << 1.0 << 17 << 0 << 1 << int(Qt::DashLine) << 1.0 << false << 1.0;
+        QTest::newRow("dotted pen, zoom 1/4") << 0.25 << 5 << 0 << 1 << int(Qt::DotLine) << 1.0 << true << 1.0;
+        QTest::newRow("tall rows, scrolled down") << 1.0 << 20 << 30 << 1 << solid << 2.0 << false << 1.0;
+        QTest::newRow("smallest rows") << 0.5 << 0 << 0 << 1 << solid << 0.2 << false << 1.0;
+        QTest::newRow("half opaque") << 0.25 << 30 << 0 << 1 << solid << 1.0 << true << 0.5;
+        QTest::newRow("scrolled to the end") << 1.0 << 9800 << 0 << 1 << solid << 1.0 << false << 1.0;
     }
 
     void sameAsPlainDrawing()
@@ -245,6 +247,7 @@ private slots:
         QFETCH(int, penStyle);
         QFETCH(double, tagsZoomY);
         QFETCH(bool, segments);
+        QFETCH(double, opacity);
         const QVector<int> counts = segments ? QVector<int>{1000, 333, 2500, 7, 1160}
                                              : QVector<int>{5000};
         const QVector<double> rates = segments ? QVector<double>{1000, 500, 1000, 20, 1000}
@@ -266,10 +269,12 @@ private slots:
         plain.fill(Qt::white);
         {
             QPainter painter(&fast);
+            painter.setOpacity(opacity);
             p.pane->DrawDgtTraces(&painter);
         }
         {
             QPainter painter(&plain);
+            painter.setOpacity(opacity);
             plainTraces(painter, *rec, hScroll, vScroll);
         }
         QVERIFY2(fast == plain, qPrintable(firstDifference(fast, plain)));
