@@ -57,6 +57,12 @@ public:
     // The axis without the scroll bar's 16 pixels at the bottom.
     QRect TickArea() const;
 
+    // Alternative painters (one tick per sample; segment ticks with a step
+    // table, on screen and in print), kept beside the live axis.
+    void DrawAxisBySamples(QPainter *painter);
+    void DrawAxisBySteps(QPainter *painter);
+    void DrawPrintBySteps(QPainter *painter, const QRect &rect, QPoint offset, bool colour, bool top);
+
     // One tick of the live axis: a line from y 0 down to y length.
     struct AxisTick
     {
