@@ -1,6 +1,7 @@
 #include "CAnaAxisShow.h"
 
 #include "CComtradeFile.h"
+#include "CVerticalSlider.h"
 #include "CWaveShow.h"
 #include "CWaveToolEnv.h"
 
@@ -18,6 +19,8 @@ CAnaAxisShow::CAnaAxisShow(QWidget *parent, Qt::WindowFlags f)
     setPalette(pal);
     setAutoFillBackground(true);
     setMouseTracking(true);
+    slider = new CVerticalSlider(this);
+    slider->SetSliderPos(0);
 }
 
 CAnaAxisShow::~CAnaAxisShow() = default;

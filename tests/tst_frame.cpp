@@ -102,6 +102,7 @@ private slots:
     void panePressNearBarAlsoStartsSplit();
     void rectangleToolKeepsPanesOut();
     void rightReleaseRestoresNormalTool();
+    void regionCopyDrag();
     void setMouseTool_data();
     void setMouseTool();
     void selectDgtChannelAt_data();
@@ -569,6 +570,31 @@ void TestFrame::rightReleaseRestoresNormalTool()
     QVERIFY(!f->zooming);
     QCOMPARE(f->cursor().shape(), Qt::ArrowCursor);
     QCOMPARE(f->anaShow->cursor().shape(), Qt::ArrowCursor);
+}
+
+void TestFrame::regionCopyDrag()
+{
+    View view;
+    CWaveShow *f = view.frame;
+    f->copyMode = true;
+    // The start is kept right of the name column and above the time row.
+    press(f, QPoint(100, 380));
+    QVERIFY(f->copying);
+    QCOMPARE(f->copyStart, QPoint(300, 349));
+    QCOMPARE(f->copyCurrent, f->copyStart);
+    QVERIFY(f->selectBand && f->selectBand->isVisible());
+    QVERIFY(!f->hSplitDragging && !f->vSplitDragging);
+    move(f, QPoint(500, 100), Qt::LeftButton);
+    QCOMPARE(f->copyCurrent, QPoint(500, 100));
+    QCOMPARE(f->selectBand->geometry(), QRect(QPoint(300, 100), QPoint(500, 349)));
+    release(f, QPoint(20, 360));
+    QVERIFY(!f->copyMode);
+    QVERIFY(!f->copying);
+    QCOMPARE(f->copyEnd, QPoint(300, 349));
+    QVERIFY(!f->selectBand->isVisible());
+    // The drag took the place of any split drag.
+    QCOMPARE(f->TagsViewTop, 262);
+    QCOMPARE(f->LeftMargin, 300);
 }
 
 void TestFrame::setMouseTool_data()
