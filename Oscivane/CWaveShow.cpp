@@ -22,10 +22,14 @@
 
 // The cursor images live in a resource file of the static library; the
 // reference keeps the linker from dropping it. Must stay outside any
-// namespace.
+// namespace. Registered once per process.
 static void initCursorResources()
 {
-    Q_INIT_RESOURCE(oscivane_cursors);
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(oscivane_cursors);
+        return true;
+    }();
+    Q_UNUSED(registered);
 }
 
 namespace {

@@ -36,15 +36,15 @@ QByteArray statesOf(int n, const std::function<int(int)> &state)
     return states;
 }
 
-RecordingSpec oneSegment(int n, double rate, const QList<AnalogSpec> &analog,
-                         const QList<StatusSpec> &status)
+TestRecording oneSegment(int n, double rate, const QList<TestAnalog> &analog,
+                         const QList<TestStatus> &status)
 {
-    RecordingSpec spec;
-    spec.counts = {n};
-    spec.rates = {rate};
-    spec.analog = analog;
-    spec.status = status;
-    return spec;
+    TestRecording plan;
+    plan.counts = {n};
+    plan.rates = {rate};
+    plan.analog = analog;
+    plan.status = status;
+    return plan;
 }
 
 namespace {
@@ -62,7 +62,7 @@ void fillTimeStamps(CComtradeFile &rec)
     }
 }
 
-void addAnalog(CComtradeFile &rec, const AnalogSpec &a, int index)
+void addAnalog(CComtradeFile &rec, const TestAnalog &a, int index)
 {
     AnalogChannel c;
     c.number = index + 1;
@@ -85,7 +85,7 @@ void addAnalog(CComtradeFile &rec, const AnalogSpec &a, int index)
     }
 }
 
-void addStatus(CComtradeFile &rec, const StatusSpec &s, int index)
+void addStatus(CComtradeFile &rec, const TestStatus &s, int index)
 {
     DigitalChannel c;
     c.number = index + 1;
@@ -97,23 +97,23 @@ void addStatus(CComtradeFile &rec, const StatusSpec &s, int index)
 
 } // namespace
 
-std::unique_ptr<CComtradeFile> makeRecording(const RecordingSpec &spec)
+std::unique_ptr<CComtradeFile> makeRecording(const TestRecording &plan)
 {
     auto rec = std::make_unique<CComtradeFile>();
-    rec->rateCount = spec.counts.size();
-    rec->segmentCounts = spec.counts;
-    rec->sampleRates = spec.rates;
+    rec->rateCount = plan.counts.size();
+    rec->segmentCounts = plan.counts;
+    rec->sampleRates = plan.rates;
     rec->lineFreq = 50.0;
-    rec->firstSampleOffsetMs = spec.firstSampleOffsetMs;
-    rec->analogCount = spec.analog.size();
-    rec->digitalCount = spec.status.size();
+    rec->firstSampleOffsetMs = plan.firstSampleOffsetMs;
+    rec->analogCount = plan.analog.size();
+    rec->digitalCount = plan.status.size();
     rec->totalChannels = rec->analogCount + rec->digitalCount;
     fillTimeStamps(*rec);
-    for (int i = 0; i < spec.analog.size(); ++i)
-        addAnalog(*rec, spec.analog.at(i), i);
-    for (int i = 0; i < spec.status.size(); ++i)
-        addStatus(*rec, spec.status.at(i), i);
-    rec->display.digitalMode = quint8(spec.digitalMode);
+    for (int i = 0; i < plan.analog.size(); ++i)
+        addAnalog(*rec, plan.analog.at(i), i);
+    for (int i = 0; i < plan.status.size(); ++i)
+        addStatus(*rec, plan.status.at(i), i);
+    rec->display.digitalMode = quint8(plan.digitalMode);
     rec->display.triggerDot = rec->TimeToDot(0);
     rec->baseName = QStringLiteral("test");
     return rec;

@@ -23,7 +23,7 @@ class QWidget;
 namespace guisupport {
 
 // One analog channel of a test recording.
-struct AnalogSpec
+struct TestAnalog
 {
     QString chId;
     QString unit = QStringLiteral("V");
@@ -32,7 +32,7 @@ struct AnalogSpec
 };
 
 // One status channel of a test recording.
-struct StatusSpec
+struct TestStatus
 {
     QString chId;
     QByteArray states; // one byte 0 or 1 per sample
@@ -40,14 +40,14 @@ struct StatusSpec
 
 // A recording: rate segments, channels, where the first sample lies
 // relative to the trigger, and the status-pane mode.
-struct RecordingSpec
+struct TestRecording
 {
     QVector<int> counts;
     QVector<double> rates;
     int firstSampleOffsetMs = 0;
     int digitalMode = 0;
-    QList<AnalogSpec> analog;
-    QList<StatusSpec> status;
+    QList<TestAnalog> analog;
+    QList<TestStatus> status;
 };
 
 // Puts the settings' colours to scheme 1 (the one the pixel checks use).
@@ -58,7 +58,7 @@ void useColourScheme1();
 // samples and valid bits, hasOne flags, per-channel full scales (largest
 // absolute sample) and drawing scales (band height x 45 / full scale), the
 // trigger sample and the given status-pane mode.
-std::unique_ptr<CComtradeFile> makeRecording(const RecordingSpec &spec);
+std::unique_ptr<CComtradeFile> makeRecording(const TestRecording &plan);
 
 // n samples from a function of the sample index.
 QVector<qint32> samplesOf(int n, const std::function<qint32(int)> &value);
@@ -67,8 +67,8 @@ QByteArray statesOf(int n, const std::function<int(int)> &state);
 
 // One segment of n samples at rate Hz with the given channels: the common
 // case in a single call.
-RecordingSpec oneSegment(int n, double rate, const QList<AnalogSpec> &analog = {},
-                         const QList<StatusSpec> &status = {});
+TestRecording oneSegment(int n, double rate, const QList<TestAnalog> &analog = {},
+                         const QList<TestStatus> &status = {});
 
 // Renders a widget (and its children) into an RGB32 image of its size.
 QImage grab(QWidget *widget);

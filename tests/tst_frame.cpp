@@ -35,16 +35,16 @@ struct View
     CWaveShow *frame = nullptr;
 
     explicit View(const QSize &size = QSize(600, 400), bool withRecording = true,
-                  const RecordingSpec *spec = nullptr)
+                  const TestRecording *plan = nullptr)
     {
         host.resize(size);
         frame = new CWaveShow(&host);
         if (withRecording) {
-            RecordingSpec plain = oneSegment(1000, 1000.0,
+            TestRecording plain = oneSegment(1000, 1000.0,
                                              {{"Ua", "V", 1, samplesOf(1000, [](int) { return 0; })}},
                                              {{"Trip", statesOf(1000, [](int) { return 0; })}});
             plain.firstSampleOffsetMs = -100;
-            rec = makeRecording(spec ? *spec : plain);
+            rec = makeRecording(plan ? *plan : plain);
             frame->SetWaveData(rec.get());
         }
         frame->ResizeFrame(size);
@@ -53,19 +53,19 @@ struct View
     WaveDisplayAttr &display() { return rec->display; }
 };
 
-RecordingSpec statusRows()
+TestRecording statusRows()
 {
     // Channel 1 never becomes 1; channel 3 is hidden by the test.
-    RecordingSpec spec = oneSegment(10, 1000.0, {},
+    TestRecording plan = oneSegment(10, 1000.0, {},
                                     {{"S0", statesOf(10, [](int i) { return i == 2; })},
                                      {"S1", statesOf(10, [](int) { return 0; })},
                                      {"S2", statesOf(10, [](int i) { return i > 5; })},
                                      {"S3", statesOf(10, [](int) { return 1; })},
                                      {"S4", statesOf(10, [](int) { return 1; })}});
-    return spec;
+    return plan;
 }
 
-RecordingSpec analogBands()
+TestRecording analogBands()
 {
     const QVector<qint32> wave = samplesOf(10, [](int i) { return i * 10; });
     return oneSegment(10, 1000.0, {{"Ua", "V", 1, wave}, {"Ub", "V", 2, wave}, {"Uc", "V", 3, wave}});
@@ -659,8 +659,8 @@ void TestFrame::selectDgtChannelAt()
     QFETCH(int, y);
     QFETCH(int, selected);
 
-    const RecordingSpec spec = statusRows();
-    View view(QSize(600, 400), true, &spec);
+    const TestRecording plan = statusRows();
+    View view(QSize(600, 400), true, &plan);
     WaveDisplayAttr &d = view.display();
     d.digitalMode = quint8(mode);
     d.tagsZoomY = zoom;
@@ -713,10 +713,10 @@ void TestFrame::selectAnaChannelAt()
     QFETCH(int, selected);
     QFETCH(int, digital);
 
-    RecordingSpec spec = analogBands();
+    TestRecording plan = analogBands();
     if (setup == "same name")
-        spec.analog[1].chId = QStringLiteral("Ua");
-    View view(QSize(600, 400), true, &spec);
+        plan.analog[1].chId = QStringLiteral("Ua");
+    View view(QSize(600, 400), true, &plan);
     WaveDisplayAttr &d = view.display();
     if (setup == "shared" || setup == "same name")
         d.analogGroup[1] = 0;
@@ -974,13 +974,13 @@ void TestFrame::harnessPixelColumn()
     QVERIFY(!hasColour(image, -1, 0, Qt::white));
 
     // A recording built in code: two segments, known samples and states.
-    RecordingSpec spec;
-    spec.counts = {4, 2};
-    spec.rates = {1000.0, 100.0};
-    spec.firstSampleOffsetMs = -2;
-    spec.analog = {{"Ia", "A", 1, {1, -8, 3, 0, 2, 5}}};
-    spec.status = {{"Trip", statesOf(6, [](int i) { return i >= 4; })}};
-    const auto rec = makeRecording(spec);
+    TestRecording plan;
+    plan.counts = {4, 2};
+    plan.rates = {1000.0, 100.0};
+    plan.firstSampleOffsetMs = -2;
+    plan.analog = {{"Ia", "A", 1, {1, -8, 3, 0, 2, 5}}};
+    plan.status = {{"Trip", statesOf(6, [](int i) { return i >= 4; })}};
+    const auto rec = makeRecording(plan);
     QCOMPARE(rec->TotalDots(), 6);
     QCOMPARE(rec->timeStamps, (QVector<qint64>{0, 1000, 2000, 3000, 4000, 14000}));
     QCOMPARE(rec->fullScales, QVector<double>{8.0});
