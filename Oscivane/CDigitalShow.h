@@ -1,6 +1,8 @@
 #ifndef OSCIVANE_CDIGITALSHOW_H
 #define OSCIVANE_CDIGITALSHOW_H
 
+#include "WaveLabel.h"
+
 #include <QFont>
 #include <QPen>
 #include <QPoint>
@@ -17,7 +19,6 @@ class QMouseEvent;
 class QPainter;
 class QScrollBar;
 class QWheelEvent;
-struct WaveLabel;
 
 // The status wave pane: one row per shown status channel with its 0/1
 // states along the time axis, the cursor lines and the values at Line C.
@@ -115,8 +116,10 @@ protected:
 
 private:
     CWaveShow *frame() const;
-    // Whether the pointer still points into the recording's label list.
-    bool isLabelOfRecording(const WaveLabel *label) const;
+    // The fields of the selected label, kept when it is picked: the label
+    // list may be replaced (a new open) while selectedLabel still points
+    // into the old one, so the pointer is never read through.
+    WaveLabel pickedLabel;
     // Draws the labels of one channel whose row base line is y; false when
     // a label cannot be placed, which ends the drawing of the rows.
     bool drawChannelLabels(QPainter *painter, int channel, int y, int band);
