@@ -1,0 +1,166 @@
+// Data file (.DAT) reader for configurations without sampling rates: the
+// file's own time stamps give the time base, and the sampling-rate segments
+// are rebuilt from them.
+#include "CComtradeFile.h"
+
+#include "AsciiFieldScanner.h"
+#include "DataLineReader.h"
+#include "DataRecordReader.h"
+#include "SampleSeries.h"
+
+#include <QFile>
+#include <QtEndian>
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+namespace {
+
+// Values beyond these mark a missing ASCII value.
+constexpr int asciiHighest = 99998;
+constexpr int asciiLowest = -99999;
+
+// Scans one line; false for a line that is passed over (too long, or too
+// few fields; extra fields are ignored).
+bool scanLine(DataLineReader::Result got, AsciiFieldScanner &scanner, const char *begin,
+              const char *end, int channels)
+{
+    return got == DataLineReader::Line && scanner.scan(begin, end) >= channels + 2;
+}
+
+void readAscii(CComtradeFile &file, QFile &data, SampleSeries &series, int count)
+{
+    const int analog = file.analogCount;
+    const int channels = analog + file.digitalCount;
+    const int block = SampleSeries::rowsPerBlock(4 * qint64(channels));
+    std::vector<qint32> rows(size_t(block) * size_t(channels));
+    DataLineReader lines(data);
+    AsciiFieldScanner scanner(channels + 2);
+    qint64 *stamps = series.stamps();
+    int stored = 0;
+    bool atEnd = false;
+    while (stored < count && !atEnd) {
+        const int first = stored;
+        const int n = std::min(block, count - first);
+        int r = 0;
+        for (; r < n; ++r) {
+            qint32 *row = rows.data() + size_t(r) * size_t(channels);
+            const int i = first + r;
+            const char *begin = nullptr;
+            const char *end = nullptr;
+            const DataLineReader::Result got = lines.next(begin, end);
+            if (got == DataLineReader::End) {
+                atEnd = true;
+                break;
+            }
+            if (!scanLine(got, scanner, begin, end, channels)) {
+                // Passed over: no sample here, so invalid zeros with stamp 0.
+                std::fill_n(row, channels, 0);
+                series.markMissing(i, i + 1);
+                continue;
+            }
+            stamps[i] = scanner.longValue(1);
+            for (int k = 0; k < channels; ++k) {
+                const int v = scanner.intValue(k + 2);
+                const bool valid = v <= asciiHighest && v >= asciiLowest;
+                row[k] = valid ? v : 0;
+                if (!valid && k < analog)
+                    series.setInvalid(k, i);
+            }
+        }
+        series.storeRows(rows.data(), r, first);
+        stored = first + r;
+    }
+    // Lines missing at the end of the file: invalid zeros with stamp 0.
+    series.markMissing(stored, count);
+}
+
+void readBinary(CComtradeFile &file, QFile &data, SampleSeries &series, int count)
+{
+    const qint64 recordBytes = SampleSeries::recordSize(file.analogCount, file.digitalCount);
+    DataRecordReader records(data, recordBytes);
+    qint64 *stamps = series.stamps();
+    int i = 0;
+    while (i < count) {
+        const uchar *chunk = nullptr;
+        const qint64 n = records.next(count - i, chunk);
+        if (n <= 0)
+            break;
+        for (qint64 r = 0; r < n; ++r)
+            stamps[i + r] = qFromLittleEndian<qint32>(chunk + r * recordBytes + 4);
+        series.storeRecords(chunk, n, i, recordBytes, true);
+        i += int(n);
+    }
+    // Records the file does not hold: invalid zeros with stamp 0.
+    series.markMissing(i, count);
+}
+
+qint64 stampDifference(qint64 current, qint64 previous)
+{
+    qint64 d = 0;
+    if (__builtin_sub_overflow(current, previous, &d))
+        return current > previous ? std::numeric_limits<qint64>::max()
+                                  : std::numeric_limits<qint64>::min();
+    return d;
+}
+
+// A new segment begins where the stamp difference changes. A difference of
+// 0 or below (a repeated or backward stamp) opens none and leaves the
+// current one in force: its rate would be infinite or negative.
+void rebuildSegments(CComtradeFile &file)
+{
+    file.rateCount = 0;
+    file.sampleRates.clear();
+    file.segmentCounts.clear();
+    const qint64 *stamps = file.timeStamps.constData();
+    const int n = file.timeStamps.size();
+    qint64 previousDiff = 0;
+    int boundary = 0;
+    for (int i = 1; i < n; ++i) {
+        const qint64 d = stampDifference(stamps[i], stamps[i - 1]);
+        if (d <= 0 || d == previousDiff)
+            continue;
+        file.sampleRates.append(1000000.0 / double(d));
+        file.segmentCounts.append(0);
+        ++file.rateCount;
+        if (file.rateCount >= 2) {
+            file.segmentCounts[file.rateCount - 2] = (i - 1) - boundary;
+            boundary = i - 1;
+        }
+        previousDiff = d;
+    }
+    if (file.rateCount > 0)
+        file.segmentCounts[file.rateCount - 1] = (n - 1) - boundary;
+}
+
+} // namespace
+
+bool CComtradeFile::ReadStampedDataFile()
+{
+    const qint64 count = stampedSampleCount;
+    if (count < 1)
+        return false;
+    if (analogChannels.size() != analogCount || digitalChannels.size() != digitalCount)
+        return false;
+
+    QFile data(datPath);
+    if (datPath.isEmpty() || !data.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        errorText = tr("Data File Open Failed") + datPath;
+        return false;
+    }
+    const qint64 channels = qint64(analogCount) + digitalCount;
+    const qint64 fileSamples =
+        isAscii ? SampleSeries::asciiCapacity(data.size(), channels)
+                : data.size() / SampleSeries::recordSize(analogCount, digitalCount);
+    if (!SampleSeries::checkCount(*this, count, fileSamples, true))
+        return false;
+
+    SampleSeries series(*this, int(count));
+    if (isAscii)
+        readAscii(*this, data, series, int(count));
+    else
+        readBinary(*this, data, series, int(count));
+    rebuildSegments(*this);
+    return true;
+}
