@@ -126,6 +126,8 @@ static void stepChannelHeight(CWaveShow *frame, double step)
     WaveDisplayAttr &d = rec->display;
     d.analogHeight[s] = std::max(5.0, d.analogHeight[s] + step);
     d.analogScale[s] = scaleFor(d.analogHeight[s], rec->fullScales.at(s), d.analogScale[s]);
+    // The band's height changed: the range must still reach the last band.
+    frame->anaShow->UpdateScrollRange();
     frame->UpdateShow(1, false);
     frame->UpdateShow(2, false);
 }
@@ -369,6 +371,8 @@ void CWaveShow::OnResumeGroup()
     if (!recording)
         return;
     recording->display.ResetGroups();
+    // Bands are back to their default heights.
+    anaShow->UpdateScrollRange();
     for (int part = 1; part <= 5; ++part)
         UpdateShow(part, false);
 }
