@@ -38,14 +38,6 @@ int narrow(qint64 value)
     return int(std::clamp<qint64>(value, INT_MIN, INT_MAX));
 }
 
-qint64 multiply(qint64 a, qint64 b)
-{
-    qint64 product = 0;
-    if (__builtin_mul_overflow(a, b, &product))
-        return ((a < 0) != (b < 0)) ? LLONG_MIN : LLONG_MAX;
-    return product;
-}
-
 // One rate segment as far as it is visible: its start x after scrolling,
 // the index of its first sample and the visible samples ja..jb-1.
 struct Window
@@ -379,11 +371,6 @@ CDigitalShow::SamplePitch CDigitalShow::SamplePitch::of(const WaveDisplayAttr &d
     pitch.P = std::max<qint64>(1, narrow(truncate64(w * z + 0.5)));
     pitch.W = std::max<qint64>(1, narrow(truncate64(w + 0.5)));
     return pitch;
-}
-
-qint64 CDigitalShow::SamplePitch::width(qint64 n) const
-{
-    return whole ? multiply(n, P) : truncate64(double(multiply(n, W)) * z);
 }
 
 qint64 CDigitalShow::SamplePitch::segmentStartX(qint64 dots) const
