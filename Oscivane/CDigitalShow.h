@@ -10,6 +10,8 @@
 #include <QVector>
 #include <QWidget>
 
+#include <climits>
+
 class CComtradeFile;
 class CWaveShow;
 class WaveDisplayAttr;
@@ -75,8 +77,20 @@ public:
         double z = 1.0;
 
         static SamplePitch of(const WaveDisplayAttr &display);
-        // Width of n samples, saturated.
-        qint64 width(qint64 n) const;
+        // Width of n samples, saturated. Called for every visible run, so
+        // it is defined here to be inlined.
+        qint64 width(qint64 n) const
+        {
+            qint64 product = 0;
+            if (__builtin_mul_overflow(n, whole ? P : W, &product))
+                product = n < 0 ? LLONG_MIN : LLONG_MAX;
+            if (whole)
+                return product;
+            const double x = double(product) * z;
+            if (!(x < 9.2e18))
+                return x != x ? 0 : LLONG_MAX;
+            return x <= -9.2e18 ? LLONG_MIN : qint64(x);
+        }
         // x of the first sample of a segment that follows `dots` samples,
         // narrowed as SegmentStartX narrows it.
         qint64 segmentStartX(qint64 dots) const;

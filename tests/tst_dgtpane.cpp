@@ -1,4 +1,5 @@
 #include "GuiSupport.h"
+#include "PlainStatusTraces.h"
 #include "TestSupport.h"
 
 #include "CComtradeFile.h"
@@ -88,116 +89,6 @@ TestRecording fourRows()
                        {"S3", statesOf(10, [](int) { return 1; })}});
 }
 
-// The status traces drawn the plain way: every sample from the first, a
-// few lines each, exactly as the rows are defined.
-void plainTraces(QPainter &p, const CComtradeFile &rec, int hScroll, int vScroll)
-{
-    const WaveDisplayAttr &d = rec.display;
-    QRect r = p.viewport();
-    if (rec.TotalWidth() - hScroll < r.right())
-        r.setRight(rec.TotalWidth() - hScroll);
-    if (r.right() < r.left())
-        return;
-    const int row = std::max(5, int(d.stateChannelHeight * d.tagsZoomY));
-    const int band = row * 2 / 3;
-    const bool whole = d.zoomX >= 0.99999;
-    const int pitch = whole ? int(d.samplingWidth * d.zoomX + 0.5) : int(d.samplingWidth + 0.5);
-    int y = -vScroll - int(1.0 * d.tagsZoomY);
-    for (int i = 0; i < rec.digitalCount; ++i) {
-        if (d.digitalSlot[i] < 0 || (d.digitalMode == 1 && !rec.digitalChannels.at(i).hasOne))
-            continue;
-        y += row;
-        if (y > r.bottom())
-            break;
-        if (y - band < 0)
-            continue;
-        p.setPen(QPen(AnalogPhaseColors[i % 3], d.digitalPenWidth[i],
-                      Qt::PenStyle(d.digitalPenStyle[i]), Qt::SquareCap, Qt::BevelJoin));
-        const QByteArray &states = rec.digitalChannels.at(i).states;
-        int idx = 0;
-        bool low = true;
-        for (int k = 0; k < rec.rateCount; ++k) {
-            if (rec.SegmentEndX(k) - hScroll < 0) {
-                idx += rec.segmentCounts.at(k);
-                continue;
-            }
-            const int sx = rec.SegmentStartX(k);
-            if (sx - hScroll > r.width() || idx >= states.size())
-                break;
-            for (int j = 0; j < rec.segmentCounts.at(k) && idx < states.size(); ++j) {
-                const int s = states.at(idx++);
-                int x0 = whole ? sx + j * pitch : sx + int(j * pitch * d.zoomX);
-                int x1 = whole ? x0 + pitch : sx + int((j + 1) * pitch * d.zoomX);
-                x0 -= hScroll;
-                x1 -= hScroll;
-                if (x1 < 0)
-                    continue;
-                if (x0 > r.width())
-                    break;
-                if (s == 0) {
-                    if (!low)
-                        p.drawLine(x0, y - band, x0, y);
-                    p.drawLine(x0, y, x1, y);
-                    low = true;
-                } else {
-                    if (low)
-                        p.drawLine(x0, y - band, x0, y);
-                    else
-                        p.drawLine(x0, y - band + 2, x0, y - 1);
-                    p.drawLine(x0, y - band, x1, y - band);
-                    p.drawLine(x0, y, x1, y);
-                    low = false;
-                }
-            }
-        }
-    }
-}
-
-// Deterministic pseudo-random numbers for the trace patterns.
-struct Lcg
-{
-    quint32 state;
-    int next(int bound)
-    {
-        state = state * 1664525u + 1013904223u;
-        return int((state >> 8) % quint32(bound));
-    }
-};
-
-// Eight channels whose states cover what a trace can meet: random runs,
-// a state change at every sample, long runs, constant states, states
-// ending before the samples do, and a state byte other than 0 and 1.
-TestRecording patterns(const QVector<int> &counts, const QVector<double> &rates)
-{
-    int n = 0;
-    for (int c : counts)
-        n += c;
-    TestRecording plan;
-    plan.counts = counts;
-    plan.rates = rates;
-    Lcg lcg{7};
-    QByteArray random(n, '\0');
-    int state = 0;
-    for (int i = 0; i < n;) {
-        const int run = 1 + lcg.next(40);
-        for (int j = 0; j < run && i < n; ++j, ++i)
-            random[i] = char(state);
-        state = 1 - state;
-    }
-    QByteArray noisy(n, '\0');
-    for (int i = 0; i < n; ++i)
-        noisy[i] = char(lcg.next(2));
-    plan.status = {{"random", random},
-                   {"toggle", statesOf(n, [](int i) { return i % 2; })},
-                   {"long", statesOf(n, [](int i) { return (i / 500) % 2; })},
-                   {"ones", statesOf(n, [](int) { return 1; })},
-                   {"zeros", statesOf(n, [](int) { return 0; })},
-                   {"noisy", noisy},
-                   {"short", statesOf(n / 2, [](int i) { return (i / 3) % 2; })},
-                   {"twos", statesOf(n, [](int i) { return (i / 7) % 3; })}};
-    return plan;
-}
-
 QString firstDifference(const QImage &a, const QImage &b)
 {
     for (int y = 0; y < a.height(); ++y)
@@ -222,6 +113,9 @@ private slots:
     void init()
     {
         useColourScheme1();
+        // New recordings take their zooms from the settings, which the
+        // wheel tests change.
+        env()->ZoomX = env()->WaveZoomY = env()->TagsZoomY = 1.0;
         env()->ShowBaseLine = true;
         env()->ShowTriggerLine = false;
         env()->ShowLabel = true;
@@ -319,27 +213,29 @@ private slots:
         QTest::addColumn<int>("penStyle");
         QTest::addColumn<double>("tagsZoomY");
         QTest::addColumn<bool>("segments");
+        QTest::addColumn<double>("opacity");
         const int solid = Qt::SolidLine;
-        QTest::newRow("zoom 1") << 1.0 << 0 << 0 << 1 << solid << 1.0 << false;
-        QTest::newRow("zoom 1 scrolled") << 1.0 << 333 << 0 << 1 << solid << 1.0 << false;
-        QTest::newRow("zoom 1.25") << 1.25 << 101 << 0 << 1 << solid << 1.0 << false;
-        QTest::newRow("zoom 16") << 16.0 << 5003 << 0 << 1 << solid << 1.0 << false;
-        QTest::newRow("zoom 0.75") << 0.75 << 77 << 0 << 1 << solid << 1.0 << false;
-        QTest::newRow("zoom 0.5") << 0.5 << 1234 << 0 << 1 << solid << 1.0 << false;
-        QTest::newRow("zoom 0.3 segments") << 0.3 << 321 << 0 << 1 << solid << 1.0 << true;
-        QTest::newRow("zoom 0.25") << 0.25 << 999 << 0 << 1 << solid << 1.0 << false;
-        QTest::newRow("zoom 1/8") << 0.125 << 50 << 0 << 1 << solid << 1.0 << false;
-        QTest::newRow("zoom 1/32") << 0.03125 << 10 << 0 << 1 << solid << 1.0 << false;
-        QTest::newRow("zoom 1/32 segments") << 0.03125 << 0 << 0 << 1 << solid << 1.0 << true;
-        QTest::newRow("zoom 1 segments") << 1.0 << 2100 << 0 << 1 << solid << 1.0 << true;
-        QTest::newRow("pen width 0") << 0.25 << 40 << 0 << 0 << solid << 1.0 << false;
-        QTest::newRow("pen width 2") << 1.0 << 60 << 0 << 2 << solid << 1.0 << false;
-        QTest::newRow("pen width 3, zoom 1/32") << 0.03125 << 0 << 0 << 3 << solid << 1.0 << true;
-        QTest::newRow("dashed pen") << 1.0 << 17 << 0 << 1 << int(Qt::DashLine) << 1.0 << false;
-        QTest::newRow("dotted pen, zoom 1/4") << 0.25 << 5 << 0 << 1 << int(Qt::DotLine) << 1.0 << true;
-        QTest::newRow("tall rows, scrolled down") << 1.0 << 20 << 30 << 1 << solid << 2.0 << false;
-        QTest::newRow("smallest rows") << 0.5 << 0 << 0 << 1 << solid << 0.2 << false;
-        QTest::newRow("scrolled to the end") << 1.0 << 9800 << 0 << 1 << solid << 1.0 << false;
+        QTest::newRow("zoom 1") << 1.0 << 0 << 0 << 1 << solid << 1.0 << false << 1.0;
+        QTest::newRow("zoom 1 scrolled") << 1.0 << 333 << 0 << 1 << solid << 1.0 << false << 1.0;
+        QTest::newRow("zoom 1.25") << 1.25 << 101 << 0 << 1 << solid << 1.0 << false << 1.0;
+        QTest::newRow("zoom 16") << 16.0 << 5003 << 0 << 1 << solid << 1.0 << false << 1.0;
+        QTest::newRow("zoom 0.75") << 0.75 << 77 << 0 << 1 << solid << 1.0 << false << 1.0;
+        QTest::newRow("zoom 0.5") << 0.5 << 1234 << 0 << 1 << solid << 1.0 << false << 1.0;
+        QTest::newRow("zoom 0.3 segments") << 0.3 << 321 << 0 << 1 << solid << 1.0 << true << 1.0;
+        QTest::newRow("zoom 0.25") << 0.25 << 999 << 0 << 1 << solid << 1.0 << false << 1.0;
+        QTest::newRow("zoom 1/8") << 0.125 << 50 << 0 << 1 << solid << 1.0 << false << 1.0;
+        QTest::newRow("zoom 1/32") << 0.03125 << 10 << 0 << 1 << solid << 1.0 << false << 1.0;
+        QTest::newRow("zoom 1/32 segments") << 0.03125 << 0 << 0 << 1 << solid << 1.0 << true << 1.0;
+        QTest::newRow("zoom 1 segments") << 1.0 << 2100 << 0 << 1 << solid << 1.0 << true << 1.0;
+        QTest::newRow("pen width 0") << 0.25 << 40 << 0 << 0 << solid << 1.0 << false << 1.0;
+        QTest::newRow("pen width 2") << 1.0 << 60 << 0 << 2 << solid << 1.0 << false << 1.0;
+        QTest::newRow("pen width 3, zoom 1/32") << 0.03125 << 0 << 0 << 3 << solid << 1.0 << true << 1.0;
+        QTest::newRow("dashed pen") << 1.0 << 17 << 0 << 1 << int(Qt::DashLine) << 1.0 << false << 1.0;
+        QTest::newRow("dotted pen, zoom 1/4") << 0.25 << 5 << 0 << 1 << int(Qt::DotLine) << 1.0 << true << 1.0;
+        QTest::newRow("tall rows, scrolled down") << 1.0 << 20 << 30 << 1 << solid << 2.0 << false << 1.0;
+        QTest::newRow("smallest rows") << 0.5 << 0 << 0 << 1 << solid << 0.2 << false << 1.0;
+        QTest::newRow("half opaque") << 0.25 << 30 << 0 << 1 << solid << 1.0 << true << 0.5;
+        QTest::newRow("scrolled to the end") << 1.0 << 9800 << 0 << 1 << solid << 1.0 << false << 1.0;
     }
 
     void sameAsPlainDrawing()
@@ -351,6 +247,7 @@ private slots:
         QFETCH(int, penStyle);
         QFETCH(double, tagsZoomY);
         QFETCH(bool, segments);
+        QFETCH(double, opacity);
         const QVector<int> counts = segments ? QVector<int>{1000, 333, 2500, 7, 1160}
                                              : QVector<int>{5000};
         const QVector<double> rates = segments ? QVector<double>{1000, 500, 1000, 20, 1000}
@@ -372,10 +269,12 @@ private slots:
         plain.fill(Qt::white);
         {
             QPainter painter(&fast);
+            painter.setOpacity(opacity);
             p.pane->DrawDgtTraces(&painter);
         }
         {
             QPainter painter(&plain);
+            painter.setOpacity(opacity);
             plainTraces(painter, *rec, hScroll, vScroll);
         }
         QVERIFY2(fast == plain, qPrintable(firstDifference(fast, plain)));
