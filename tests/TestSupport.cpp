@@ -33,6 +33,8 @@ void ScriptedSeam::clear()
     menuChoices.clear();
     lastMenuTexts.clear();
     lastQuestionDefault = QMessageBox::NoButton;
+    lastSaveDir.clear();
+    lastSaveFilter.clear();
 }
 
 void ScriptedSeam::information(QWidget *, const QString &title, const QString &text)
@@ -68,10 +70,12 @@ QString ScriptedSeam::openFileName(QWidget *, const QString &caption, const QStr
     return paths.isEmpty() ? QString() : paths.dequeue();
 }
 
-QString ScriptedSeam::saveFileName(QWidget *, const QString &caption, const QString &,
-                                   const QString &)
+QString ScriptedSeam::saveFileName(QWidget *, const QString &caption, const QString &dir,
+                                   const QString &filter)
 {
     calls.append({QStringLiteral("save"), caption, QString()});
+    lastSaveDir = dir;
+    lastSaveFilter = filter;
     return paths.isEmpty() ? QString() : paths.dequeue();
 }
 

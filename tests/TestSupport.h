@@ -67,6 +67,9 @@ public:
 
     // The last default button a question was asked with.
     QMessageBox::StandardButton lastQuestionDefault = QMessageBox::NoButton;
+    // Starting directory and filter of the last save-file dialog.
+    QString lastSaveDir;
+    QString lastSaveFilter;
 };
 
 // Absolute path of a file below tests/data.

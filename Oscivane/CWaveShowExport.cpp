@@ -1,0 +1,237 @@
+// Image outputs of the wave frame: the whole recording as one bitmap file,
+// and a dragged region of the traces on the clipboard. Both draw through the
+// panes' print drawing.
+#include "CWaveShow.h"
+
+#include "CAnaAxisShow.h"
+#include "CAnalogueShow.h"
+#include "CComtradeFile.h"
+#include "CDgtNameShow.h"
+#include "CDigitalShow.h"
+#include "CMessageSeam.h"
+#include "CTimeAxisShow.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <climits>
+#include <functional>
+
+namespace {
+
+// An image this large (1 GiB at 32 bits a pixel) is not attempted: the
+// export and the copy then end as a failed encoding does.
+constexpr qint64 maxImagePixels = qint64(1) << 28;
+
+using PrintDraw = std::function<void(QPainter *, const QRect &, QPoint)>;
+
+// One pane's print content: its full rectangle and the drawing of a piece.
+struct PaneContent
+{
+    QRect rect;
+    PrintDraw draw;
+};
+
+int narrow(qint64 value)
+{
+    return int(std::clamp<qint64>(value, INT_MIN, INT_MAX));
+}
+
+QImage whiteImage(qint64 width, qint64 height)
+{
+    if (width <= 0 || height <= 0 || width > INT_MAX || height > INT_MAX
+        || width * height > maxImagePixels)
+        return QImage();
+    QImage image(int(width), int(height), QImage::Format_RGB32);
+    if (!image.isNull())
+        image.fill(Qt::white);
+    return image;
+}
+
+// Puts the part `source` of a pane's content at `target` of the painter's
+// device, with the same pixels as drawing the whole content into an image
+// of its own (white, the pane's size) and copying that part: the drawing is
+// shifted and clipped to the part that such an image would hold.
+void drawPart(QPainter &painter, const PaneContent &pane, const QRect &source, const QPoint &target)
+{
+    if (!pane.draw || pane.rect.isEmpty())
+        return;
+    const QRect held = source & QRect(QPoint(0, 0), pane.rect.size());
+    if (held.isEmpty())
+        return;
+    const QPoint shift = target - source.topLeft();
+    painter.save();
+    painter.setClipRect(held.translated(shift));
+    pane.draw(&painter, pane.rect, shift);
+    painter.restore();
+}
+
+// Every pane image starts from a fresh painter with a solid brush in the
+// frame palette's WindowText colour.
+void preparePainter(QPainter &painter, const QWidget &frame)
+{
+    painter.setBrush(QBrush(frame.palette().color(QPalette::WindowText), Qt::SolidPattern));
+}
+
+PaneContent analogNames(CAnaAxisShow *pane)
+{
+    if (!pane)
+        return {};
+    return {pane->PrintRect(), [pane](QPainter *p, const QRect &r, QPoint o) { pane->DrawPrint(p, r, o, true); }};
+}
+
+PaneContent statusNames(CDgtNameShow *pane)
+{
+    if (!pane)
+        return {};
+    return {pane->PrintRect(), [pane](QPainter *p, const QRect &r, QPoint o) { pane->DrawPrint(p, r, o, true); }};
+}
+
+PaneContent analogWaves(CAnalogueShow *pane)
+{
+    if (!pane)
+        return {};
+    return {pane->PrintRect(), [pane](QPainter *p, const QRect &r, QPoint o) { pane->DrawPrint(p, r, o, true); }};
+}
+
+PaneContent statusWaves(CDigitalShow *pane)
+{
+    if (!pane)
+        return {};
+    return {pane->PrintRect(), [pane](QPainter *p, const QRect &r, QPoint o) { pane->DrawPrint(p, r, o, true); }};
+}
+
+PaneContent timeAxis(CTimeAxisShow *pane)
+{
+    if (!pane)
+        return {};
+    return {pane->PrintRect(),
+            [pane](QPainter *p, const QRect &r, QPoint o) { pane->DrawPrint(p, r, o, true, false); }};
+}
+
+// Writes through a temporary file, so that a failed write leaves an
+// existing file as it was.
+bool saveBitmap(const QImage &image, const QString &path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (!image.save(&file, "BMP")) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace
+
+void CWaveShow::SaveWaveGraph()
+{
+    if (!recording)
+        return;
+    const PaneContent aNames = analogNames(anaAxisShow);
+    const PaneContent sNames = statusNames(dgtNameShow);
+    const PaneContent aWaves = analogWaves(anaShow);
+    const PaneContent sWaves = statusWaves(dgtShow);
+    const PaneContent axis = timeAxis(timeAxisShow);
+    const int aNW = aNames.rect.width();
+    const int aNH = aNames.rect.height();
+    const int sNW = sNames.rect.width();
+    const int sNH = sNames.rect.height();
+    const int aW = aWaves.rect.width();
+    const int aH = aWaves.rect.height();
+    const int sW = sWaves.rect.width();
+    const int sH = sWaves.rect.height();
+    const int tH = axis.rect.height();
+
+    // From the first sample to 50 pixels past the last, within the content.
+    const CComtradeFile &rec = *recording;
+    const int xFirst = rec.TimeToX(rec.firstSampleOffsetMs);
+    const qint64 xLast = qint64(rec.DotToX(rec.TotalDots() - 1)) + 50;
+    const qint64 x0 = std::max<qint64>(0, std::min<qint64>(xFirst, xLast));
+    const qint64 x1 = std::min<qint64>(std::max(aW, sW), std::max<qint64>(xFirst, xLast));
+    const int traceW = narrow(std::max<qint64>(0, x1 - x0));
+
+    QImage image = whiteImage(qint64(aNW) + traceW, qint64(aH) + sH + tH);
+    // Nothing to save: no dialog for an image that could not be made.
+    if (image.isNull())
+        return;
+    {
+        QPainter painter(&image);
+        preparePainter(painter, *this);
+        const int left = int(x0);
+        drawPart(painter, aNames, QRect(0, 0, aNW - 2, aNH), QPoint(0, 0));
+        drawPart(painter, sNames, QRect(0, 0, sNW - 2, sNH), QPoint(0, aNH));
+        drawPart(painter, aWaves, QRect(left, 0, traceW, aH), QPoint(sNW, 0));
+        drawPart(painter, sWaves, QRect(left, 0, traceW, sH), QPoint(aNW, aH));
+        drawPart(painter, axis, QRect(left, 0, traceW, tH), QPoint(aNW, aH + sH));
+        // A white column and a black one between the names and the traces.
+        painter.setPen(QPen(QColor(0, 0, 0, 255)));
+        painter.drawLine(aNW - 1, 0, aNW - 1, aH + sH + 5);
+    }
+
+    CMessageSeam &seam = CMessageSeam::current();
+    const QString chosen = seam.saveFileName(this, tr("Save Wave Graph"),
+                                             QCoreApplication::applicationDirPath(),
+                                             QStringLiteral("Images (*.bmp)"));
+    if (chosen.isEmpty())
+        return;
+    if (!saveBitmap(image, QDir::current().absoluteFilePath(chosen)))
+        return;
+    seam.information(nullptr, tr("Save File"), tr("Save Successfully!"));
+}
+
+void CWaveShow::CopyRegionToClipboard()
+{
+    if (copyStart.y() == copyEnd.y() || copyStart.x() == copyEnd.x())
+        return;
+    const QPoint upper = copyStart.y() < copyEnd.y() ? copyStart : copyEnd;
+    const QPoint lower = copyStart.y() < copyEnd.y() ? copyEnd : copyStart;
+    const int left = std::min(copyStart.x(), copyEnd.x());
+    const int right = std::max(copyStart.x(), copyEnd.x());
+    const PaneContent aWaves = analogWaves(anaShow);
+    const PaneContent sWaves = statusWaves(dgtShow);
+    const int aH = anaShow ? anaShow->hScroll : 0;
+    const int aV = anaShow ? anaShow->vScroll : 0;
+    const int sH = dgtShow ? dgtShow->hScroll : 0;
+    const int sV = dgtShow ? dgtShow->vScroll : 0;
+
+    // Content rectangles by their edges, both included; an empty one when
+    // the drag leaves that row out.
+    QRect analog;
+    QRect status;
+    if (lower.y() < TagsViewTop) {
+        analog = QRect(QPoint(left - LeftMargin + aH, upper.y() + aV),
+                       QPoint(right - LeftMargin + aH, lower.y() + aV));
+    } else if (upper.y() > TagsViewTop) {
+        status = QRect(QPoint(left - LeftMargin + sH, upper.y() + sV - TagsViewTop),
+                       QPoint(right - LeftMargin + sH, lower.y() + sV - TagsViewTop));
+    } else {
+        analog = QRect(QPoint(left - LeftMargin + aH, upper.y() + aV),
+                       QPoint(right - LeftMargin + aH, TagsViewTop + aV));
+        status = QRect(QPoint(left - LeftMargin + aH, sV),
+                       QPoint(right - LeftMargin + aH, lower.y() - TagsViewTop + sV));
+    }
+
+    QImage image = whiteImage(std::max(analog.width(), status.width()),
+                              qint64(analog.height()) + status.height());
+    if (image.isNull())
+        return;
+    {
+        QPainter painter(&image);
+        preparePainter(painter, *this);
+        if (!analog.isEmpty())
+            drawPart(painter, aWaves, analog, QPoint(0, 0));
+        if (!status.isEmpty())
+            drawPart(painter, sWaves, status, QPoint(0, analog.height()));
+    }
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setImage(image);
+}

@@ -1,0 +1,363 @@
+#include "GuiSupport.h"
+#include "TestSupport.h"
+
+#include "CAnaAxisShow.h"
+#include "CAnalogueShow.h"
+#include "CComtradeFile.h"
+#include "CDgtNameShow.h"
+#include "CDigitalShow.h"
+#include "CTimeAxisShow.h"
+#include "CWaveShow.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <memory>
+
+using namespace guisupport;
+
+namespace {
+
+// Status channels that change state now and then, so that traces show.
+QList<TestStatus> statusChannels(int count, int n)
+{
+    QList<TestStatus> status;
+    for (int c = 0; c < count; ++c)
+        status.append({QStringLiteral("S%1").arg(c), statesOf(n, [c](int i) { return (i / (40 + 10 * c)) % 2; })});
+    return status;
+}
+
+QList<TestAnalog> analogChannels(int count, int n)
+{
+    QList<TestAnalog> analog;
+    for (int c = 0; c < count; ++c)
+        analog.append({QStringLiteral("U%1").arg(c), "V", c % 3 + 1,
+                       samplesOf(n, [c](int i) { return qint32(1000 * std::sin(0.05 * i + c)); })});
+    return analog;
+}
+
+// A frame inside a 600 x 400 host, as the wave widget holds it.
+struct View
+{
+    std::unique_ptr<CComtradeFile> rec;
+    QWidget host;
+    CWaveShow *frame = nullptr;
+
+    explicit View(const TestRecording &plan, bool withRecording = true)
+    {
+        host.resize(600, 400);
+        frame = new CWaveShow(&host);
+        if (withRecording) {
+            rec = makeRecording(plan);
+            frame->SetWaveData(rec.get());
+        }
+        frame->ResizeFrame(QSize(600, 400));
+        host.show();
+    }
+};
+
+// A pane's image as the export describes it: the pane's whole print
+// content on white, drawn with a brush in the frame's WindowText colour.
+template<typename Pane>
+QImage paneImage(CWaveShow &frame, Pane *pane)
+{
+    const QRect r = pane->PrintRect();
+    if (r.isEmpty())
+        return QImage();
+    QImage image(r.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setBrush(QBrush(frame.palette().color(QPalette::WindowText)));
+    if constexpr (std::is_same_v<Pane, CTimeAxisShow>)
+        pane->DrawPrint(&painter, r, QPoint(0, 0), true, false);
+    else
+        pane->DrawPrint(&painter, r, QPoint(0, 0), true);
+    return image;
+}
+
+QImage asRgb32(const QImage &image)
+{
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// Whether some pixel of the image is neither white nor black.
+bool hasTrace(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y) & 0xffffff;
+            if (p != 0xffffff && p != 0)
+                return true;
+        }
+    return false;
+}
+
+QString tempPath(QTemporaryDir &dir, const QString &name)
+{
+    return QDir(dir.path()).filePath(name);
+}
+
+} // namespace
+
+class TestExport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        useColourScheme1();
+        testsupport::seam().clear();
+        QGuiApplication::clipboard()->clear();
+    }
+
+    // 500 samples 2 pixels apart: traces 1000 wide from x 0; three status
+    // rows of 20; the time axis 30 high; names as wide as the name column.
+    void exportSizeIsTheFullContent()
+    {
+        View v(oneSegment(500, 1000.0, {}, statusChannels(3, 500)));
+        QTemporaryDir dir;
+        const QString path = tempPath(dir, "wave.bmp");
+        testsupport::seam().paths.enqueue(path);
+        v.frame->SaveWaveGraph();
+        QImage saved(path);
+        QVERIFY(!saved.isNull());
+        QCOMPARE(saved.size(), QSize(v.frame->LeftMargin + 1000, 3 * 20 + 30));
+
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.read(2), QByteArray("BM"));
+
+        const testsupport::ScriptedSeam &seam = testsupport::seam();
+        QCOMPARE(seam.count("save"), 1);
+        QCOMPARE(seam.calls.first().title, QStringLiteral("Save Wave Graph"));
+        QCOMPARE(seam.lastSaveFilter, QStringLiteral("Images (*.bmp)"));
+        QCOMPARE(seam.count("information"), 1);
+        QCOMPARE(seam.calls.last().title, QStringLiteral("Save File"));
+        QCOMPARE(seam.calls.last().text, QStringLiteral("Save Successfully!"));
+    }
+
+    // The saved image holds the pane images: names less their two right
+    // columns, a white column and a black one, the traces, the time axis.
+    void exportComposesThePaneImages()
+    {
+        View v(oneSegment(300, 1000.0, analogChannels(2, 300), statusChannels(3, 300)));
+        CWaveShow &f = *v.frame;
+        const QImage aNames = paneImage(f, f.anaAxisShow);
+        const QImage sNames = paneImage(f, f.dgtNameShow);
+        const QImage aWaves = paneImage(f, f.anaShow);
+        const QImage sWaves = paneImage(f, f.dgtShow);
+        const QImage axis = paneImage(f, f.timeAxisShow);
+        const int aNW = aNames.width();
+        const int aH = aWaves.height();
+        const int sH = sWaves.height();
+        const int traceW = 600; // 300 samples x 2, less than the last x + 50
+        QImage want(aNW + traceW, aH + sH + axis.height(), QImage::Format_RGB32);
+        want.fill(Qt::white);
+        {
+            QPainter p(&want);
+            p.drawImage(QPoint(0, 0), aNames, QRect(0, 0, aNW - 2, aNames.height()));
+            p.drawImage(QPoint(0, aNames.height()), sNames, QRect(0, 0, sNames.width() - 2, sNames.height()));
+            p.drawImage(QPoint(sNames.width(), 0), aWaves, QRect(0, 0, traceW, aH));
+            p.drawImage(QPoint(aNW, aH), sWaves, QRect(0, 0, traceW, sH));
+            p.drawImage(QPoint(aNW, aH + sH), axis, QRect(0, 0, traceW, axis.height()));
+            p.setPen(Qt::black);
+            p.drawLine(aNW - 1, 0, aNW - 1, aH + sH + 5);
+        }
+        QTemporaryDir dir;
+        const QString path = tempPath(dir, "wave.bmp");
+        testsupport::seam().paths.enqueue(path);
+        f.SaveWaveGraph();
+        const QImage saved = asRgb32(QImage(path));
+        QCOMPARE(saved.size(), want.size());
+        QVERIFY(hasTrace(saved));
+        QVERIFY(saved == want);
+        // The separator: white, then black, then the traces.
+        QVERIFY(hasColour(saved, aNW - 2, aH + 2, Qt::white));
+        QVERIFY(hasColour(saved, aNW - 1, aH + 2, Qt::black));
+    }
+
+    void relativeNameLandsInTheCurrentDirectory()
+    {
+        View v(oneSegment(100, 1000.0, {}, statusChannels(1, 100)));
+        testsupport::seam().paths.enqueue(QStringLiteral("relative.bmp"));
+        v.frame->SaveWaveGraph();
+        QVERIFY(QFile::exists(QDir::current().absoluteFilePath("relative.bmp")));
+        QVERIFY(QFile::remove(QDir::current().absoluteFilePath("relative.bmp")));
+    }
+
+    void cancelledDialogWritesNothing()
+    {
+        View v(oneSegment(100, 1000.0, {}, statusChannels(1, 100)));
+        QTemporaryDir dir;
+        v.frame->SaveWaveGraph(); // no path queued: cancelled
+        QCOMPARE(testsupport::seam().count("save"), 1);
+        QCOMPARE(testsupport::seam().count("information"), 0);
+        QVERIFY(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    }
+
+    // A path that cannot be written ends silently, without a confirmation,
+    // and leaves no partial file behind.
+    void unwritablePathEndsSilently()
+    {
+        View v(oneSegment(100, 1000.0, {}, statusChannels(1, 100)));
+        QTemporaryDir dir;
+        const QString plainFile = tempPath(dir, "plain.txt");
+        QVERIFY(testsupport::writeFile(plainFile, "keep"));
+        testsupport::seam().paths.enqueue(plainFile + "/inside.bmp");
+        testsupport::seam().paths.enqueue(dir.path()); // a directory
+        v.frame->SaveWaveGraph();
+        v.frame->SaveWaveGraph();
+        QCOMPARE(testsupport::seam().count("information"), 0);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList{"plain.txt"});
+        QFile file(plainFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("keep"));
+    }
+
+    void exportReplacesAnExistingFile()
+    {
+        View v(oneSegment(100, 1000.0, {}, statusChannels(1, 100)));
+        QTemporaryDir dir;
+        const QString path = tempPath(dir, "old.bmp");
+        QVERIFY(testsupport::writeFile(path, QByteArray(100000, 'x')));
+        testsupport::seam().paths.enqueue(path);
+        v.frame->SaveWaveGraph();
+        const QImage saved(path);
+        QCOMPARE(saved.size(), QSize(v.frame->LeftMargin + 200, 20 + 30));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList{"old.bmp"});
+    }
+
+    void noRecordingAsksNothing()
+    {
+        View v(TestRecording(), false);
+        v.frame->SaveWaveGraph();
+        QCOMPARE(testsupport::seam().calls.size(), 0);
+    }
+
+    // Region copy: the frame rectangle maps onto the pane content through
+    // the name column width, the pane's scroll offsets and (for the status
+    // row) the top of the status row. Drag points are given relative to
+    // (name column width, status row top); the analog part's y relative to
+    // the status row top, the status part in content coordinates.
+    void copyRegion_data()
+    {
+        QTest::addColumn<QPoint>("start");
+        QTest::addColumn<QPoint>("end");
+        QTest::addColumn<QRect>("analogPart"); // edges included
+        QTest::addColumn<QRect>("statusPart");
+        // Offsets: h 100, analog v 0, status v 20.
+        QTest::newRow("status row") << QPoint(10, 5) << QPoint(60, 25) << QRect()
+                                    << QRect(QPoint(110, 25), QPoint(160, 45));
+        QTest::newRow("status row, reversed") << QPoint(60, 25) << QPoint(10, 5) << QRect()
+                                              << QRect(QPoint(110, 25), QPoint(160, 45));
+        QTest::newRow("one pixel wide") << QPoint(10, 5) << QPoint(11, 25) << QRect()
+                                        << QRect(QPoint(110, 25), QPoint(111, 45));
+        QTest::newRow("analog row") << QPoint(10, -150) << QPoint(60, -80)
+                                    << QRect(QPoint(110, -150), QPoint(160, -80)) << QRect();
+        // The upper part ends at the status row top, the lower part starts
+        // at the status content's current top (its v offset).
+        QTest::newRow("both rows") << QPoint(10, -30) << QPoint(40, 30)
+                                   << QRect(QPoint(110, -30), QPoint(140, 0))
+                                   << QRect(QPoint(110, 20), QPoint(140, 50));
+    }
+
+    void copyRegion()
+    {
+        QFETCH(QPoint, start);
+        QFETCH(QPoint, end);
+        QFETCH(QRect, analogPart);
+        QFETCH(QRect, statusPart);
+        View v(oneSegment(500, 1000.0, analogChannels(2, 500), statusChannels(6, 500)));
+        CWaveShow &f = *v.frame;
+        const QPoint corner(f.LeftMargin, f.TagsViewTop);
+        QVERIFY(f.TagsViewTop > 150);
+        if (!analogPart.isNull())
+            analogPart.translate(0, f.TagsViewTop);
+        f.SyncHScroll(100);
+        f.dgtShow->vScroll = 20;
+        f.anaShow->vScroll = 0;
+        f.copyStart = start + corner;
+        f.copyEnd = end + corner;
+        f.CopyRegionToClipboard();
+        const QImage got = asRgb32(QGuiApplication::clipboard()->image());
+        const int w = std::max(analogPart.width(), statusPart.width());
+        QCOMPARE(got.size(), QSize(w, analogPart.height() + statusPart.height()));
+
+        QImage want(got.size(), QImage::Format_RGB32);
+        want.fill(Qt::white);
+        {
+            QPainter p(&want);
+            if (!analogPart.isEmpty())
+                p.drawImage(QPoint(0, 0), paneImage(f, f.anaShow), analogPart);
+            if (!statusPart.isEmpty())
+                p.drawImage(QPoint(0, analogPart.height()), paneImage(f, f.dgtShow), statusPart);
+        }
+        QVERIFY(got == want);
+        if (!statusPart.isEmpty())
+            QVERIFY(hasTrace(got));
+    }
+
+    void degenerateRegionLeavesTheClipboard_data()
+    {
+        QTest::addColumn<QPoint>("start");
+        QTest::addColumn<QPoint>("end");
+        QTest::newRow("same x") << QPoint(350, 200) << QPoint(350, 230);
+        QTest::newRow("same y") << QPoint(350, 200) << QPoint(400, 200);
+    }
+
+    void degenerateRegionLeavesTheClipboard()
+    {
+        QFETCH(QPoint, start);
+        QFETCH(QPoint, end);
+        View v(oneSegment(500, 1000.0, {}, statusChannels(3, 500)));
+        QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+        v.frame->copyStart = start;
+        v.frame->copyEnd = end;
+        v.frame->CopyRegionToClipboard();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+        QVERIFY(QGuiApplication::clipboard()->image().isNull());
+    }
+
+    // The drag that copyMode arms: press, move and release on the frame.
+    void copyDragPutsTheRegionOnTheClipboard()
+    {
+        View v(oneSegment(500, 1000.0, {}, statusChannels(6, 500)));
+        CWaveShow &f = *v.frame;
+        f.copyMode = true;
+        const int t = f.TagsViewTop;
+        press(&f, QPoint(f.LeftMargin + 20, t + 10));
+        move(&f, QPoint(f.LeftMargin + 50, t + 30), Qt::LeftButton);
+        release(&f, QPoint(f.LeftMargin + 70, t + 40));
+        QVERIFY(!f.copyMode);
+        const QImage got = QGuiApplication::clipboard()->image();
+        QCOMPARE(got.size(), QSize(51, 31));
+    }
+
+    // Pane offsets that lie beyond the content (a stale scroll) copy white.
+    void regionBeyondTheContentIsWhite()
+    {
+        View v(oneSegment(50, 1000.0, {}, statusChannels(3, 50)));
+        CWaveShow &f = *v.frame;
+        f.SyncHScroll(5000);
+        f.copyStart = QPoint(f.LeftMargin + 10, f.TagsViewTop + 5);
+        f.copyEnd = QPoint(f.LeftMargin + 40, f.TagsViewTop + 25);
+        f.CopyRegionToClipboard();
+        const QImage got = asRgb32(QGuiApplication::clipboard()->image());
+        QCOMPARE(got.size(), QSize(31, 21));
+        QImage white(got.size(), QImage::Format_RGB32);
+        white.fill(Qt::white);
+        QVERIFY(got == white);
+    }
+};
+
+OSCIVANE_TEST_MAIN(TestExport)
+#include "tst_export.moc"
