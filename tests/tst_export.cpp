@@ -236,6 +236,20 @@ private slots:
                  QStringList{"old.bmp"});
     }
 
+    // Content far too wide for one image (1.6e9 pixels here) is not
+    // attempted: no dialog, nothing written, no allocation of that size.
+    void oversizedContentAsksNothing()
+    {
+        View v(oneSegment(1000, 1000.0, {}, statusChannels(1, 1000)));
+        v.rec->display.samplingWidth = 100000.0;
+        v.rec->display.zoomX = 16.0;
+        QVERIFY(v.rec->TotalWidth() > 1000000000);
+        testsupport::seam().paths.enqueue(QDir::current().absoluteFilePath("huge.bmp"));
+        v.frame->SaveWaveGraph();
+        QCOMPARE(testsupport::seam().calls.size(), 0);
+        QVERIFY(!QFile::exists(QDir::current().absoluteFilePath("huge.bmp")));
+    }
+
     void noRecordingAsksNothing()
     {
         View v(TestRecording(), false);
