@@ -21,12 +21,11 @@
 #include <qdrawutil.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
 
-// Larger than any screen, small enough that 2048 stacked bands stay in int.
-constexpr int maxBandHeight = 1 << 19;
 constexpr int maxRowHeight = 1 << 16;
 constexpr int textFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
 
@@ -99,7 +98,7 @@ int CAnaAxisShow::BandHeight(const WaveDisplayAttr &d, int group)
     const double h = d.analogHeight[group] * d.waveZoomY;
     if (!(h >= MinBandHeight)) // also a NaN
         return MinBandHeight;
-    return h >= maxBandHeight ? maxBandHeight : int(h);
+    return h >= MaxBandHeight ? MaxBandHeight : int(h);
 }
 
 QVector<CAnaAxisShow::Band> CAnaAxisShow::ShownBands(const CComtradeFile &rec, bool printedOnly)
@@ -122,7 +121,7 @@ QVector<CAnaAxisShow::Band> CAnaAxisShow::ShownBands(const CComtradeFile &rec, b
             members[g].append(i);
     }
     QVector<Band> bands;
-    int top = 0;
+    qint64 top = 0;
     for (int g = 0; g <= maxGroup; ++g) {
         if (!exists.at(g) || d.groupHidden[g] || members.at(g).isEmpty())
             continue;
@@ -179,12 +178,12 @@ void CAnaAxisShow::LayoutBands()
         return;
     const int h = height();
     const int w = UsableWidth();
-    int y = -vScroll;
+    qint64 y = -qint64(vScroll);
     for (const Band &band : ShownBands(*recording)) {
         if (y > h + 2)
             break;
         if (y >= -band.height)
-            bandRects[band.group] = QRect(0, y, w, band.height);
+            bandRects[band.group] = QRect(0, int(y), w, band.height);
         y += band.height;
     }
 }
@@ -195,15 +194,20 @@ int CAnaAxisShow::ChannelAtRow(int y) const
         return -1;
     const WaveDisplayAttr &d = recording->display;
     const int rh = rowHeightOf(d);
-    const QPoint p(5, y + vScroll);
+    // The point (5, y) in content coordinates, strictly inside the row
+    // (0, top, nameColumnWidth, rh).
+    if (d.nameColumnWidth - 1 <= 5)
+        return -1;
+    const qint64 py = qint64(y) + vScroll;
     int hit = -1;
     for (const Band &band : ShownBands(*recording)) {
         if (band.top + band.height - vScroll < 0)
             continue;
         const int n = band.channels.size();
+        const qint64 first = band.top + band.height / 2 - (qint64(n) * rh) / 2;
         for (int i = 0; i < n; ++i) {
-            const QRect row(0, RowTop(band.top, band.height, n, rh, i), d.nameColumnWidth, rh);
-            if (row.contains(p, true))
+            const qint64 top = first + qint64(i) * rh;
+            if (top < py && py < top + rh - 1)
                 hit = rowChannel(*recording, band, i);
         }
     }
@@ -286,7 +290,7 @@ void CAnaAxisShow::DrawAnaNames(QPainter *painter)
     const int rh = rowHeightOf(d);
     const int h = height();
     const int w = UsableWidth();
-    int y = -vScroll;
+    qint64 y = -qint64(vScroll);
     for (const Band &band : ShownBands(rec)) {
         const int bandH = band.height;
         if (y > h + 2)
@@ -295,7 +299,7 @@ void CAnaAxisShow::DrawAnaNames(QPainter *painter)
             y += bandH;
             continue;
         }
-        bandRects[band.group] = QRect(0, y, w, bandH);
+        bandRects[band.group] = QRect(0, int(y), w, bandH);
         if (y > h - 2) {
             y += bandH;
             continue;
@@ -312,7 +316,7 @@ void CAnaAxisShow::DrawAnaNames(QPainter *painter)
         const QPen savedPen = painter->pen();
         const QBrush savedBrush = painter->brush();
         for (int i = 0; i < n; ++i) {
-            const int top = RowTop(y, bandH, n, rh, i);
+            const int top = RowTop(int(y), bandH, n, rh, i);
             const QString name = NameText(rec, band.channels.at(i));
             const QRect nameCell(0, top, nameW, rh);
             if (name.contains(selectedId)) {
@@ -359,11 +363,11 @@ QRect CAnaAxisShow::PrintRect()
         return QRect();
     if (recording->rateCount <= 0)
         return QRect(0, 0, 0, 0);
-    int total = 0;
+    qint64 total = 0;
     for (const Band &band : ShownBands(*recording, true))
         total += band.height;
     const CWaveShow *w = frame();
-    return QRect(0, 0, w ? w->LeftMargin : width(), total);
+    return QRect(0, 0, w ? w->LeftMargin : width(), int(std::min<qint64>(total, INT_MAX)));
 }
 
 void CAnaAxisShow::DrawPrint(QPainter *painter, const QRect &rect, QPoint offset, bool colour)
@@ -384,28 +388,33 @@ void CAnaAxisShow::DrawPrintNames(QPainter *painter, const QRect &rect, QPoint o
     const QFont savedFont = painter->font();
     QFont font;
     font.setPixelSize(16);
-    int y = 0;
+    qint64 y = 0;
     for (const Band &band : ShownBands(rec, true)) {
         const int h = band.height;
-        // Bands off this page's piece are masked anyway; skip their text.
-        if (y > rect.bottom() || y + h < rect.top()) {
+        // Bands below this page's piece are masked anyway; skip their text.
+        if (y > rect.bottom())
+            break;
+        if (y + h < rect.top()) {
             y += h;
             continue;
         }
-        painter->drawLine(QPoint(0, y) + offset, QPoint(w, y) + offset);
+        const int top = int(y);
+        painter->drawLine(QPoint(0, top) + offset, QPoint(w, top) + offset);
         painter->setFont(font);
         const QPen savedPen = painter->pen();
         for (int k = 0; k < band.channels.size(); ++k) {
             if (colour)
                 painter->setPen(fore);
-            const QRect cell(offset.x() + k * (w - 5), offset.y() + y + h / 2, w - 5, h / 2);
+            const QRect cell(offset.x() + k * (w - 5), offset.y() + top + h / 2, w - 5, h / 2);
             painter->drawText(cell, Qt::AlignLeft | Qt::TextSingleLine,
                               rec.analogChannels.at(band.channels.at(k)).chId + QLatin1Char(' '));
         }
         painter->setPen(savedPen);
         y += h;
     }
-    painter->drawLine(QPoint(0, y) + offset, QPoint(w, y) + offset);
+    // The closing line under the last band, when it falls in the piece.
+    if (y <= qint64(rect.bottom()) + 1)
+        painter->drawLine(QPoint(0, int(y)) + offset, QPoint(w, int(y)) + offset);
     painter->setFont(savedFont);
 }
 

@@ -29,9 +29,11 @@ class CAnaAxisShow : public QWidget
 
 public:
     static constexpr int BandSlots = 2048;
-    // Smallest band height in pixels; the analog wave pane and the frame's
-    // hit test use the same, so names, traces and drop targets line up.
-    static constexpr int MinBandHeight = 5;
+    // Smallest and largest band height in pixels: those of the analog wave
+    // pane, which the frame's hit test shares, so names, traces, drop
+    // targets and hit tests line up.
+    static constexpr int MinBandHeight = 18;
+    static constexpr int MaxBandHeight = 1 << 24;
     // Width of the vertical slider strip at the right edge.
     static constexpr int SliderWidth = 16;
 
@@ -39,7 +41,7 @@ public:
     struct Band
     {
         int group = 0;
-        int top = 0;
+        qint64 top = 0; // 2048 bands of the largest height pass int
         int height = 0;
         QVector<int> channels; // analog channel indexes, in channel order
     };

@@ -276,7 +276,8 @@ void CWaveShow::SelectAnaChannelAt(int vscroll, int y)
         // here either, or a click would pick a channel drawn elsewhere.
         if (recording->IsAnalogGroupFree(g) || d.groupHidden[g])
             continue;
-        const int band = std::max(5, static_cast<int>(d.analogHeight[g] * d.waveZoomY));
+        // The band height the name column and the analog wave pane use.
+        const int band = CAnaAxisShow::BandHeight(d, g);
         ids.clear();
         for (int i = 0; i < count; ++i)
             if (d.analogGroup[i] == g)

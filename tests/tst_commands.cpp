@@ -297,6 +297,12 @@ void TestCommands::rectangleZoom_data()
                                            << 0 << 0;
     // Vertical: centre 18 x 10 - 175 = 5.
     QTest::newRow("35 high: 10") << QPoint(117, 1) << QPoint(1117, 36) << 1.0 << 1.0 << 1.0 << 10.0 << 0 << 5;
+    // Centre 117 x 10 - 175 = 995, within the range 3 x 600 - 350.
+    QTest::newRow("35 high lower down") << QPoint(117, 100) << QPoint(1117, 135) << 1.0 << 1.0 << 1.0 << 10.0
+                                        << 0 << 995;
+    // 167 x 10 - 175 = 1495 lies beyond the range: the bar stops at 1450.
+    QTest::newRow("35 high near the bottom") << QPoint(117, 150) << QPoint(1117, 185) << 1.0 << 1.0 << 1.0
+                                             << 10.0 << 0 << 1450;
     QTest::newRow("7 high: capped at 20") << QPoint(117, 1) << QPoint(1117, 8) << 1.0 << 1.0 << 1.0 << 20.0
                                           << 0 << 0;
     QTest::newRow("700 high: no lower bound") << QPoint(117, 0) << QPoint(1117, 700) << 1.0 << 1.0 << 1.0
@@ -338,6 +344,7 @@ void TestCommands::rectangleZoom()
     QCOMPARE(view.display().waveZoomY, amp);
     QCOMPARE(f->timeAxisShow->scrollBar->value(), scroll);
     verifyHScroll(f, scroll);
+    QCOMPARE(f->anaShow->scrollBar->value(), vscroll);
     QCOMPARE(f->anaShow->vScroll, vscroll);
     QCOMPARE(f->anaAxisShow->vScroll, vscroll);
 }
@@ -447,6 +454,8 @@ void TestCommands::channelAmplitude()
     WaveDisplayAttr &d = view.display();
     d.selectedAnalog = selected;
     d.analogHeight[selected] = startHeight;
+    d.waveZoomY = 2;
+    f->anaShow->UpdateScrollRange();
     switch (command) {
     case 0: f->OnAnaAmpSingleIn(); break;
     case 1: f->OnAnaAmpSingleOut(); break;
@@ -462,6 +471,8 @@ void TestCommands::channelAmplitude()
         if (i != selected)
             QCOMPARE(d.analogHeight[i], 60.0);
     }
+    // The analog range follows the bands at zoom 2 in the 262-pixel pane.
+    QCOMPARE(f->anaShow->scrollBar->maximum(), qMax(0, int(height * 2) + 2 * 120 - 262));
 }
 
 void TestCommands::bandAmplitude_data()
@@ -649,6 +660,8 @@ void TestCommands::statusPaneMode()
     plan.digitalMode = start;
     View view(QSize(600, 400), plan);
     CWaveShow *f = view.frame;
+    view.display().waveZoomY = 2; // three bands of 120
+    f->anaShow->UpdateScrollRange();
     switch (command) {
     case 0: f->ToggleDgtPane(); break;
     case 1: f->ShowActiveDgtOnly(); break;
@@ -662,6 +675,7 @@ void TestCommands::statusPaneMode()
     QCOMPARE(f->TagsViewTop, waveHgt);
     QCOMPARE(f->dgtShow->geometry().top(), waveHgt + 3);
     QCOMPARE(qMax(0, f->dgtShow->height()), mode == 2 ? 0 : 85);
+    QCOMPARE(f->anaShow->scrollBar->maximum(), 360 - waveHgt);
 }
 
 void TestCommands::hideAndRestore_data()
@@ -715,6 +729,9 @@ void TestCommands::hideAndRestore()
     d.analogGroup[2] = 0;
     d.digitalSlot[0] = -1;
     d.zoomX = 4;
+    d.waveZoomY = 2;
+    f->anaShow->UpdateScrollRange();
+    QCOMPARE(f->anaShow->scrollBar->maximum(), 0); // one band of 180 shown
     f->OnResumeGroup();
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(d.analogGroup[i], i);
@@ -727,6 +744,7 @@ void TestCommands::hideAndRestore()
     QCOMPARE(d.digitalSlot[1], 1);
     QCOMPARE(d.zoomX, 4.0);
     QCOMPARE(d.selectedAnalog, analog);
+    QCOMPARE(f->anaShow->scrollBar->maximum(), 3 * 120 - 262);
 }
 
 void TestCommands::valueMode_data()

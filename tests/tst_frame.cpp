@@ -700,8 +700,9 @@ void TestFrame::selectAnaChannelAt_data()
     // Band 0 hidden: the name column shows Ub at the top.
     QTest::newRow("hidden band takes no room") << "hidden" << 0 << 30 << -1 << 1 << -1;
     QTest::newRow("hidden band, next") << "hidden" << 0 << 90 << -1 << 2 << -1;
-    // Bands of 5 pixels: all three rows contain y 5; the last one wins.
-    QTest::newRow("later row wins") << "tiny" << 0 << 5 << -1 << 2 << -1;
+    // Bands of the 18-pixel minimum, Ub in band 0: its row 9..26 sticks into
+    // Uc's row 18..35 of band 2; both contain y 20 and the later one wins.
+    QTest::newRow("later row wins") << "tiny" << 0 << 20 << -1 << 2 << -1;
 }
 
 void TestFrame::selectAnaChannelAt()
@@ -722,8 +723,10 @@ void TestFrame::selectAnaChannelAt()
         d.analogGroup[1] = 0;
     if (setup == "hidden")
         d.groupHidden[0] = true;
-    if (setup == "tiny")
+    if (setup == "tiny") {
         d.waveZoomY = 0.05;
+        d.analogGroup[1] = 0;
+    }
     d.selectedAnalog = before;
     d.selectedDigital = 1;
     view.frame->SelectAnaChannelAt(vscroll, y);

@@ -439,8 +439,12 @@ void TestNameCols::lowBandKeepsMinimum()
     v.display().analogHeight[1] = 3.0;
     v.names()->LayoutBands();
     QCOMPARE(v.names()->bandRects[0], QRect(0, 0, 300, 60));
-    QCOMPARE(v.names()->bandRects[1], QRect(0, 60, 300, CAnaAxisShow::MinBandHeight));
-    QCOMPARE(v.names()->bandRects[2].top(), 60 + CAnaAxisShow::MinBandHeight);
+    // 18 high, as in the analog wave pane, not 5.
+    QCOMPARE(v.names()->bandRects[1], QRect(0, 60, 300, 18));
+    QCOMPARE(v.names()->bandRects[2].top(), 78);
+    // The frame's hit test finds Uc's row below the low band: 78 + 21 .. 78 + 38.
+    v.frame->SelectAnaChannelAt(0, 100);
+    QCOMPARE(v.display().selectedAnalog, 2);
 }
 
 void TestNameCols::sliderStrip()
@@ -728,8 +732,8 @@ void TestNameCols::analogPrintRect()
     v.display().analogPrinted[1] = false; // band 1 has nothing to print
     v.display().groupHidden[3] = true;
     v.display().analogHeight[4] = 3.0;
-    // Bands 0, 2 and 4: 60 + 60 + the minimum.
-    QCOMPARE(v.names()->PrintRect(), QRect(0, 0, 300, 120 + CAnaAxisShow::MinBandHeight));
+    // Bands 0, 2 and 4: 60 + 60 + the minimum of 18.
+    QCOMPARE(v.names()->PrintRect(), QRect(0, 0, 300, 138));
     v.rec->rateCount = 0;
     QCOMPARE(v.names()->PrintRect(), QRect(0, 0, 0, 0));
 }
