@@ -123,6 +123,8 @@ private slots:
     void pressSetsCursor_data();
     void pressSetsCursor();
     void pressRightOfContentDrawsAtEnd();
+    void areaToolPress();
+    void compLine();
     void labelCarriedByClicks();
     void wheel_data();
     void wheel();
@@ -622,6 +624,49 @@ void TestAnalogPane::pressRightOfContentDrawsAtEnd()
     const QColor colour = CWaveToolEnv::Instance()->StaticLineColor;
     QCOMPARE(indexesOf(pixelColumn(image, 200), colour).size(), image.height());
     QVERIFY(indexesOf(pixelColumn(image, 0), colour).isEmpty());
+}
+
+void TestAnalogPane::areaToolPress()
+{
+    View view(oneSegment(100, 1000.0, {channel("A", 1, samplesOf(100, [](int) { return 0; })),
+                                       channel("B", 2, samplesOf(100, [](int) { return 0; }))}));
+    CWaveShow *f = view.frame;
+    WaveDisplayAttr &d = view.display();
+    QSignalSpy status(f, &CWaveShow::StatusEmited);
+    // Area zoom: a left press picks the channel whose name row holds the
+    // point (rows of 18 around the band's middle: 21 .. 39 for band 0,
+    // 81 .. 99 for band 1) and moves no cursor.
+    f->SetMouseTool(0);
+    press(view.pane, QPoint(50, 90));
+    QCOMPARE(d.selectedAnalog, 1);
+    QCOMPARE(d.lineCDot, 0.0);
+    QCOMPARE(f->MouseTool, 0);
+    f->SetMouseTool(1);
+    press(view.pane, QPoint(50, 30));
+    QCOMPARE(d.selectedAnalog, 0);
+    // Any other button returns to the normal tool.
+    press(view.pane, QPoint(50, 30), Qt::RightButton);
+    QCOMPARE(f->MouseTool, 3);
+    QCOMPARE(d.lineBDot, 0.0);
+    QCOMPARE(status.count(), 0);
+}
+
+void TestAnalogPane::compLine()
+{
+    View view(oneSegment(100, 1000.0));
+    CWaveToolEnv::Instance()->ShowCompLine = true;
+    const QImage without = view.shot();
+    view.pane->compLineY = 50;
+    const QImage with = view.shot();
+    QVERIFY(pixelRow(with, 50) != pixelRow(without, 50));
+    QCOMPARE(pixelRow(with, 49), pixelRow(without, 49));
+    QCOMPARE(pixelRow(with, 51), pixelRow(without, 51));
+    // Not drawn at 0, nor while the setting is off.
+    view.pane->compLineY = 0;
+    QCOMPARE(view.shot(), without);
+    view.pane->compLineY = 50;
+    CWaveToolEnv::Instance()->ShowCompLine = false;
+    QCOMPARE(view.shot(), without);
 }
 
 void TestAnalogPane::labelCarriedByClicks()
