@@ -916,9 +916,13 @@ void TestAnalogPane::timeGridWithoutRate()
         const bool line = !indexesOf(pixelColumn(image, x), env->GridColor).isEmpty();
         QCOMPARE(line, x >= 100 && x <= 300 && x % 20 == 0);
     }
-    // A sample step that would round to 0 pixels is taken as 1.
+    // A sample step that would round to 0 pixels is taken as 1; rates far
+    // beyond any recorder's are only numbers.
     view.display().samplingWidth = 0;
+    view.rec->sampleRates[1] = 1e300;
     QPainter again(&image);
+    view.pane->DrawTimeGrid(&again);
+    view.rec->sampleRates[1] = std::nan("");
     view.pane->DrawTimeGrid(&again);
 }
 
@@ -1073,6 +1077,23 @@ void TestAnalogPane::staleState()
     // Sample 30 (x 60) reads 0: on the base line.
     cursorsAside(rec);
     QVERIFY(hasColour(view.shot(), 60, 30, phaseA));
+
+    // Display values no dialog would give are drawn without overflow.
+    d.analogPenStyle[0] = 99;
+    d.analogPenWidth[0] = -3;
+    QVERIFY(hasColour(view.shot(), 60, 30, phaseA));
+    d.analogScale[0] = std::nan("");
+    d.analogHeight[0] = -5;
+    d.waveZoomY = 1e300;
+    d.zoomX = 1e300;
+    d.samplingWidth = std::nan("");
+    QVERIFY(!view.shot().isNull());
+    d.zoomX = 1e-300;
+    d.waveZoomY = -1e300;
+    d.analogScale[0] = 1e300;
+    QVERIFY(!view.shot().isNull());
+    view.pane->PrintRect();
+    view.pane->UpdateScrollRange();
 }
 
 void TestAnalogPane::segmentLimit()
