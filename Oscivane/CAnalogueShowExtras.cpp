@@ -66,10 +66,66 @@ void CAnalogueShow::DrawBandGrid(QPainter *painter)
     painter->setPen(pen);
 }
 
-// Vertical lines at the whole multiples of a grid period. The lines sit on
-// the samples nearest to those times, placed like the traces' samples, and
-// the walk starts a little before the first sample in view rather than at
-// the segment's start.
+namespace {
+
+// One rate segment of the time grid: a vertical line at the sample nearest
+// to each whole multiple of the grid period that a sample's time reaches
+// (times are divided toward zero, as the period's multiples are counted).
+struct GridSegment
+{
+    int startX;
+    int endX;
+    int startTime;
+    int endTime;
+    int count;
+    double rate;
+};
+
+void drawSegmentGrid(QPainter *painter, const SampleColumns::Pitch &pitch, const GridSegment &seg,
+                     const QRect &r, int hScroll)
+{
+    const qint64 g = gridPeriod(seg.rate);
+    const double msPerSample = 1000.0 / seg.rate;
+    auto timeOf = [&](qint64 sample) {
+        return qint64(seg.startTime) + SampleColumns::truncate(0.5 + double(sample) * 1000.0 / seg.rate);
+    };
+    // The walk starts shortly before the first sample in view: a line is
+    // met at the sample whose time first reaches its multiple, at most
+    // lead samples after the line's own sample.
+    const qint64 samplesPerPeriod = SampleColumns::truncate(std::ceil(double(g) * seg.rate / 1000.0));
+    const qint64 samplesPerHalfMs = SampleColumns::truncate(std::ceil(seg.rate / 2000.0));
+    const qint64 lead = SampleColumns::add(SampleColumns::add(samplesPerPeriod, samplesPerHalfMs), 3);
+    qint64 j = 0;
+    for (qint64 b = seg.count; j < b;) {
+        const qint64 m = j + (b - j) / 2;
+        if (qint64(pitch.x(seg.startX, m)) - hScroll < r.left())
+            j = m + 1;
+        else
+            b = m;
+    }
+    j = std::max<qint64>(0, j - lead);
+    qint64 last = j == 0 ? 0 : (timeOf(j - 1) / g) * g;
+    for (; j <= seg.count; ++j) {
+        const qint64 m = (timeOf(j) / g) * g;
+        if (m == last)
+            continue;
+        last = m;
+        if (m < seg.startTime || m > seg.endTime)
+            continue;
+        const qint64 i = SampleColumns::truncate(0.5 + double(m - seg.startTime) / msPerSample);
+        const qint64 x = qint64(pitch.x(seg.startX, i)) - hScroll;
+        if (x > qint64(seg.endX) - hScroll || x > r.right())
+            break;
+        if (x >= r.left())
+            painter->drawLine(int(x), 0, int(x), r.bottom());
+    }
+}
+
+} // namespace
+
+// The lines sit on the samples, placed like the traces' samples at every
+// zoom; segment starts and times are accumulated, not asked for each
+// segment.
 void CAnalogueShow::DrawTimeGrid(QPainter *painter)
 {
     if (!recording || !CWaveToolEnv::Instance()->ShowVertGrid)
@@ -85,53 +141,23 @@ void CAnalogueShow::DrawTimeGrid(QPainter *painter)
     qint64 dots = 0;
     qint64 elapsed = rec.firstSampleOffsetMs;
     for (int k = 0; k < limit; ++k) {
-        const int n = rec.segmentCount(k);
-        const int sx = SampleColumns::narrow(pitch.width(dots));
-        const int ex = SampleColumns::narrow(SampleColumns::add(sx, pitch.width(n)));
+        GridSegment seg;
+        seg.count = rec.segmentCount(k);
+        seg.startX = SampleColumns::narrow(pitch.width(dots));
+        seg.endX = SampleColumns::narrow(SampleColumns::add(seg.startX, pitch.width(seg.count)));
         const qint64 duration = SampleColumns::segmentDuration(rec, k);
-        const int st = SampleColumns::narrow(elapsed);
-        const int et = SampleColumns::narrow(SampleColumns::add(st, duration));
-        dots += n;
+        seg.startTime = SampleColumns::narrow(elapsed);
+        seg.endTime = SampleColumns::narrow(SampleColumns::add(seg.startTime, duration));
+        dots += seg.count;
         elapsed = SampleColumns::add(elapsed, duration);
-        if (qint64(sx) - hScroll > r.width())
+        if (qint64(seg.startX) - hScroll > r.width())
             break;
         // A segment without a rate has no time to mark (and 1000 / rate
         // would divide by zero).
         if (!rec.segmentHasRate(k))
             continue;
-        const double rate = rec.sampleRates.at(k);
-        const int g = gridPeriod(rate);
-        const double msPerSample = 1000.0 / rate;
-        // A line at sample i is seen at the sample whose time first reaches
-        // its multiple of g, at most lead samples after i.
-        const qint64 lead = qint64(std::ceil(g * rate / 1000.0)) + qint64(std::ceil(rate / 2000.0)) + 3;
-        int j = 0;
-        for (int b = n; j < b;) {
-            const int m = j + (b - j) / 2;
-            if (qint64(pitch.x(sx, m)) - hScroll < r.left())
-                j = m + 1;
-            else
-                b = m;
-        }
-        j = int(std::max<qint64>(0, j - lead));
-        auto timeOf = [&](int sample) {
-            return qint64(st) + SampleColumns::truncate(0.5 + double(sample) * 1000.0 / rate);
-        };
-        qint64 last = j == 0 ? 0 : (timeOf(j - 1) / g) * g;
-        for (; j <= n; ++j) {
-            const qint64 m = (timeOf(j) / g) * g;
-            if (m == last)
-                continue;
-            last = m;
-            if (m < st || m > et)
-                continue;
-            const qint64 i = SampleColumns::truncate(0.5 + double(m - st) / msPerSample);
-            const qint64 x = qint64(pitch.x(sx, i)) - hScroll;
-            if (x > qint64(ex) - hScroll || x > r.right())
-                break;
-            if (x >= r.left())
-                painter->drawLine(int(x), 0, int(x), r.bottom());
-        }
+        seg.rate = rec.sampleRates.at(k);
+        drawSegmentGrid(painter, pitch, seg, r, hScroll);
     }
     painter->setPen(pen);
 }

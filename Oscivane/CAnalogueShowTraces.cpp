@@ -11,11 +11,11 @@
 #include <QLine>
 #include <QPaintEngine>
 #include <QPainter>
-#include <QPolygon>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -187,8 +187,8 @@ private:
     void addPoint(int x, int y)
     {
         const QPoint p(x, y);
-        if (points.isEmpty() || points.last() != p)
-            points.append(p);
+        if (points.empty() || points.back() != p)
+            points.push_back(p);
     }
 
     const CComtradeFile &rec;
@@ -201,9 +201,9 @@ private:
     bool hasLast = false;  // last is a point drawn before in this channel
     bool polyline = false; // a fast sample was drawn
     QPoint last;
-    QPolygon points;
-    QVector<QRect> fills;
-    QVector<QLine> bars;
+    std::vector<QPoint> points;
+    std::vector<QRect> fills;
+    std::vector<QLine> bars;
 };
 
 void TraceDrawer::drawLine(QPainter *painter, const SampleColumns::Segment &segment,
@@ -213,7 +213,7 @@ void TraceDrawer::drawLine(QPainter *painter, const SampleColumns::Segment &segm
     fills.clear();
     const bool joined = joinSegments && polyline && hasLast;
     if (joined)
-        points.append(last);
+        points.push_back(last);
     QPoint end;
     bool any = false;
     for (int c = segment.columnBegin; c < segment.columnEnd; ++c) {
@@ -225,8 +225,8 @@ void TraceDrawer::drawLine(QPainter *painter, const SampleColumns::Segment &segm
                           || (c == segment.columnBegin && (!joined || last.x() == x));
         if (!reduce || edge || column.count < 3) {
             for (int l = 0; l < column.count; ++l)
-                points.append(QPoint(x, pointY(base, scale.offset(values.at(first + l)))));
-            end = points.last();
+                points.emplace_back(x, pointY(base, scale.offset(values.at(first + l))));
+            end = points.back();
         } else {
             const ColumnShape shape = shapeOf(first, column.count, values, scale, base);
             addColumn(painter, x, shape);
@@ -238,13 +238,13 @@ void TraceDrawer::drawLine(QPainter *painter, const SampleColumns::Segment &segm
         return;
     polyline = true;
     if (points.size() >= 2)
-        painter->drawPolyline(points);
-    if (!fills.isEmpty()) {
+        painter->drawPolyline(points.data(), int(points.size()));
+    if (!fills.empty()) {
         const QPen pen = painter->pen();
         const QBrush brush = painter->brush();
         painter->setBrush(pen.brush());
         painter->setPen(Qt::NoPen);
-        painter->drawRects(fills.constData(), fills.size());
+        painter->drawRects(fills.data(), int(fills.size()));
         painter->setPen(pen);
         painter->setBrush(brush);
     }
@@ -334,16 +334,16 @@ void TraceDrawer::addColumn(QPainter *painter, int x, const ColumnShape &shape)
     const int fillBottom = shape.innerBottom == bottom ? bottom : bottom - 1;
     const int towardSecond = shape.second > shape.first ? 1 : -1;
     const int fromBeforeLast = shape.last > shape.beforeLast ? 1 : -1;
-    points.append(QPoint(x, shape.first + towardSecond));
-    points.append(points.last());
-    painter->drawPolyline(points);
+    points.emplace_back(x, shape.first + towardSecond);
+    points.push_back(points.back());
+    painter->drawPolyline(points.data(), int(points.size()));
     points.clear();
     if (fillBottom >= top)
-        fills.append(QRect(x, top, 1, fillBottom - top + 1));
+        fills.emplace_back(x, top, 1, fillBottom - top + 1);
     const QPoint start(x, shape.last - fromBeforeLast);
-    points.append(start);
-    points.append(start);
-    points.append(QPoint(x, shape.last));
+    points.push_back(start);
+    points.push_back(start);
+    points.emplace_back(x, shape.last);
 }
 
 void TraceDrawer::drawBars(QPainter *painter, const SampleColumns::Segment &segment,
@@ -352,8 +352,8 @@ void TraceDrawer::drawBars(QPainter *painter, const SampleColumns::Segment &segm
     bars.clear();
     const int b = SampleColumns::narrow(qint64(base) + shift.y());
     auto bar = [&](int x, int k) {
-        bars.append(QLine(x, SampleColumns::narrow(qint64(b) - k - 1), x,
-                          SampleColumns::narrow(qint64(b) + k + 1)));
+        bars.emplace_back(x, SampleColumns::narrow(qint64(b) - k - 1), x,
+                          SampleColumns::narrow(qint64(b) + k + 1));
     };
     // Half the pixel length of the bar of an offset: all bars of a column
     // hold the base line, so the longest covers the others.
@@ -374,13 +374,13 @@ void TraceDrawer::drawBars(QPainter *painter, const SampleColumns::Segment &segm
         const int kb = scale.offset(high);
         bar(x, reach(ka) >= reach(kb) ? ka : kb);
     }
-    if (bars.isEmpty())
+    if (bars.empty())
         return;
     const SampleColumns::Column &head = cols.columns.at(segment.columnBegin);
     if (joinSegments && hasLast && segment.first == 0)
         painter->drawLine(last,
                           QPoint(columnX(head), pointY(base, scale.offset(values.at(segment.firstDot)))));
-    painter->drawLines(bars);
+    painter->drawLines(bars.data(), int(bars.size()));
     const SampleColumns::Column &tail = cols.columns.at(segment.columnEnd - 1);
     last = QPoint(columnX(tail), pointY(base, scale.offset(values.at(segment.firstDot + segment.last))));
     hasLast = true;
@@ -405,7 +405,11 @@ bool rasterCutArea(QPainter *painter, QRect *safe)
     const QTransform t = painter->deviceTransform();
     if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
         return false;
+    // The raster engine clips lines to the bounds of the system clip, or of
+    // the device when there is none; only an image's own size is known here.
     const QRegion clip = engine->systemClip();
+    if (clip.isEmpty() && painter->device()->devType() != QInternal::Image)
+        return false;
     QRect area = clip.isEmpty() ? QRect(0, 0, painter->device()->width(), painter->device()->height())
                                 : clip.boundingRect();
     area.translate(-int(t.dx()), -int(t.dy()));

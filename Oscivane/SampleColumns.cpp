@@ -23,30 +23,6 @@ bool usableRate(double rate)
 
 } // namespace
 
-int SampleColumns::narrow(qint64 value)
-{
-    return int(std::clamp<qint64>(value, INT_MIN, INT_MAX));
-}
-
-qint64 SampleColumns::add(qint64 a, qint64 b)
-{
-    qint64 sum = 0;
-    if (__builtin_add_overflow(a, b, &sum))
-        return b < 0 ? LLONG_MIN : LLONG_MAX;
-    return sum;
-}
-
-qint64 SampleColumns::truncate(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= 9.2e18)
-        return LLONG_MAX;
-    if (value <= -9.2e18)
-        return LLONG_MIN;
-    return qint64(value);
-}
-
 SampleColumns::Pitch::Pitch(const WaveDisplayAttr &display)
 {
     const double w = display.samplingWidth;

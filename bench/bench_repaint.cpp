@@ -3,7 +3,8 @@
 // 1,000,000 samples on 64 analog and 64 status channels, at several zooms
 // and scroll positions. Every pane the frame holds takes part, so the
 // figures grow with the panes as they are filled in; the analog wave pane is
-// also timed alone. Prints milliseconds per frame (the target is 16).
+// also timed alone. Prints the median milliseconds per frame (the target
+// is 16).
 //
 //   bench_repaint [frames]
 
@@ -20,11 +21,13 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -86,15 +89,22 @@ std::unique_ptr<CComtradeFile> makeRecording(double rate)
     return rec;
 }
 
+// Median time of one frame in ms: robust against the other work of a
+// shared machine, which only ever adds time.
 template <typename F>
 double msPerFrame(int frames, F &&render)
 {
-    render(); // first paint builds fonts and caches
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i)
+    render(); // the first paint builds fonts and caches
+    std::vector<double> times;
+    times.reserve(frames);
+    for (int i = 0; i < frames; ++i) {
+        const auto start = std::chrono::steady_clock::now();
         render();
-    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-    return elapsed.count() / frames;
+        const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+        times.push_back(elapsed.count());
+    }
+    std::nth_element(times.begin(), times.begin() + frames / 2, times.end());
+    return times[frames / 2];
 }
 
 void run(double rate, int frames)
@@ -112,7 +122,7 @@ void run(double rate, int frames)
     std::printf("%.0f Hz, %d samples, %d analog + %d status channels, frame %dx%d, analog pane %dx%d\n",
                 rate, sampleCount, analogChannels, statusChannels, frame->width(), frame->height(),
                 frame->anaShow->width(), frame->anaShow->height());
-    std::printf("  %-8s %-7s %-7s %12s %12s\n", "zoomX", "hScroll", "vScroll", "frame ms", "analog ms");
+    std::printf("  %-8s %-9s %-7s %10s %10s\n", "zoomX", "hScroll", "vScroll", "frame ms", "analog ms");
     const double zooms[] = {16.0, 1.0, 0.5, 0.125, 1.0 / 32};
     for (double zoom : zooms) {
         rec->display.zoomX = zoom;
@@ -127,7 +137,7 @@ void run(double rate, int frames)
                 frame->SyncDgtVScroll(v / 2);
                 const double full = msPerFrame(frames, [&] { frame->render(&image); });
                 const double analog = msPerFrame(frames, [&] { frame->anaShow->render(&pane); });
-                std::printf("  %-8g %-7d %-7d %12.2f %12.2f\n", zoom, h, v, full, analog);
+                std::printf("  %-8g %-9d %-7d %10.2f %10.2f\n", zoom, h, v, full, analog);
             }
         }
     }

@@ -123,6 +123,8 @@ private slots:
     void pressSetsCursor_data();
     void pressSetsCursor();
     void pressRightOfContentDrawsAtEnd();
+    void areaToolPress();
+    void compLine();
     void labelCarriedByClicks();
     void wheel_data();
     void wheel();
@@ -624,6 +626,49 @@ void TestAnalogPane::pressRightOfContentDrawsAtEnd()
     QVERIFY(indexesOf(pixelColumn(image, 0), colour).isEmpty());
 }
 
+void TestAnalogPane::areaToolPress()
+{
+    View view(oneSegment(100, 1000.0, {channel("A", 1, samplesOf(100, [](int) { return 0; })),
+                                       channel("B", 2, samplesOf(100, [](int) { return 0; }))}));
+    CWaveShow *f = view.frame;
+    WaveDisplayAttr &d = view.display();
+    QSignalSpy status(f, &CWaveShow::StatusEmited);
+    // Area zoom: a left press picks the channel whose name row holds the
+    // point (rows of 18 around the band's middle: 21 .. 39 for band 0,
+    // 81 .. 99 for band 1) and moves no cursor.
+    f->SetMouseTool(0);
+    press(view.pane, QPoint(50, 90));
+    QCOMPARE(d.selectedAnalog, 1);
+    QCOMPARE(d.lineCDot, 0.0);
+    QCOMPARE(f->MouseTool, 0);
+    f->SetMouseTool(1);
+    press(view.pane, QPoint(50, 30));
+    QCOMPARE(d.selectedAnalog, 0);
+    // Any other button returns to the normal tool.
+    press(view.pane, QPoint(50, 30), Qt::RightButton);
+    QCOMPARE(f->MouseTool, 3);
+    QCOMPARE(d.lineBDot, 0.0);
+    QCOMPARE(status.count(), 0);
+}
+
+void TestAnalogPane::compLine()
+{
+    View view(oneSegment(100, 1000.0));
+    CWaveToolEnv::Instance()->ShowCompLine = true;
+    const QImage without = view.shot();
+    view.pane->compLineY = 50;
+    const QImage with = view.shot();
+    QVERIFY(pixelRow(with, 50) != pixelRow(without, 50));
+    QCOMPARE(pixelRow(with, 49), pixelRow(without, 49));
+    QCOMPARE(pixelRow(with, 51), pixelRow(without, 51));
+    // Not drawn at 0, nor while the setting is off.
+    view.pane->compLineY = 0;
+    QCOMPARE(view.shot(), without);
+    view.pane->compLineY = 50;
+    CWaveToolEnv::Instance()->ShowCompLine = false;
+    QCOMPARE(view.shot(), without);
+}
+
 void TestAnalogPane::labelCarriedByClicks()
 {
     View view(oneSegment(200, 1000.0, {channel("A", 1, samplesOf(200, [](int) { return 0; }))}));
@@ -871,9 +916,13 @@ void TestAnalogPane::timeGridWithoutRate()
         const bool line = !indexesOf(pixelColumn(image, x), env->GridColor).isEmpty();
         QCOMPARE(line, x >= 100 && x <= 300 && x % 20 == 0);
     }
-    // A sample step that would round to 0 pixels is taken as 1.
+    // A sample step that would round to 0 pixels is taken as 1; rates far
+    // beyond any recorder's are only numbers.
     view.display().samplingWidth = 0;
+    view.rec->sampleRates[1] = 1e300;
     QPainter again(&image);
+    view.pane->DrawTimeGrid(&again);
+    view.rec->sampleRates[1] = std::nan("");
     view.pane->DrawTimeGrid(&again);
 }
 
@@ -1028,6 +1077,23 @@ void TestAnalogPane::staleState()
     // Sample 30 (x 60) reads 0: on the base line.
     cursorsAside(rec);
     QVERIFY(hasColour(view.shot(), 60, 30, phaseA));
+
+    // Display values no dialog would give are drawn without overflow.
+    d.analogPenStyle[0] = 99;
+    d.analogPenWidth[0] = -3;
+    QVERIFY(hasColour(view.shot(), 60, 30, phaseA));
+    d.analogScale[0] = std::nan("");
+    d.analogHeight[0] = -5;
+    d.waveZoomY = 1e300;
+    d.zoomX = 1e300;
+    d.samplingWidth = std::nan("");
+    QVERIFY(!view.shot().isNull());
+    d.zoomX = 1e-300;
+    d.waveZoomY = -1e300;
+    d.analogScale[0] = 1e300;
+    QVERIFY(!view.shot().isNull());
+    view.pane->PrintRect();
+    view.pane->UpdateScrollRange();
 }
 
 void TestAnalogPane::segmentLimit()
