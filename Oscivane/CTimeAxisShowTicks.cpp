@@ -1,0 +1,356 @@
+// Ticks and labels of the time axis, on screen and in print. Both look only
+// at the samples whose ticks can show, found directly from the scroll offset
+// or the printed piece, and at most at the first 10000 segments.
+#include "CTimeAxisShow.h"
+
+#include "CComtradeFile.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+qint64 truncate64(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= 9.2e18)
+        return LLONG_MAX;
+    if (value <= -9.2e18)
+        return LLONG_MIN;
+    return qint64(value);
+}
+
+int narrow(qint64 value)
+{
+    return int(std::clamp<qint64>(value, INT_MIN, INT_MAX));
+}
+
+qint64 floorMod(qint64 t, qint64 period)
+{
+    const qint64 m = t % period;
+    return m < 0 ? m + period : m;
+}
+
+// The crossing test of one tick period: t0 mod P >= t1 mod P, which for
+// samples less than a period apart says that a multiple of P lies after t0
+// and at or before t1. Called sample after sample, it carries the remainder
+// on instead of dividing each time.
+class Crossing
+{
+public:
+    explicit Crossing(qint64 period) : period(period) {}
+
+    bool at(qint64 t0, qint64 t1)
+    {
+        // Periods this long never cross between real samples; they also
+        // keep the sum below from overflowing.
+        if (period <= 0 || period > (qint64(1) << 60))
+            return period > 0 && floorMod(t0, period) >= floorMod(t1, period);
+        const qint64 r0 = (known && t0 == lastT) ? lastR : floorMod(t0, period);
+        qint64 r1 = 0;
+        qint64 d = 0;
+        if (!__builtin_sub_overflow(t1, t0, &d) && d >= 0 && d < period) {
+            r1 = r0 + d;
+            if (r1 >= period)
+                r1 -= period;
+        } else {
+            r1 = floorMod(t1, period);
+        }
+        known = true;
+        lastT = t1;
+        lastR = r1;
+        return r0 >= r1;
+    }
+
+private:
+    qint64 period;
+    bool known = false;
+    qint64 lastT = 0;
+    qint64 lastR = 0;
+};
+
+// Minor and major tick periods of a segment in µs, by its rate.
+struct Periods
+{
+    qint64 minor;
+    qint64 major;
+};
+
+Periods screenPeriods(double f)
+{
+    if (f <= 5)
+        return {5000000, 20000000};
+    if (f <= 20)
+        return {200000, 1000000};
+    if (f <= 50)
+        return {100000, 500000};
+    return {5000, 20000};
+}
+
+Periods lowRatePeriods(double f)
+{
+    return f <= 50 ? Periods{100000, 500000} : Periods{5000, 20000};
+}
+
+qint64 multiply(qint64 a, qint64 b)
+{
+    qint64 product = 0;
+    if (__builtin_mul_overflow(a, b, &product))
+        return LLONG_MAX;
+    return product;
+}
+
+// What both axes share: the recording's samples with a time stamp, the
+// segments and the scale mode of the zoom.
+struct AxisScale
+{
+    int mode = 0; // 1 per sample, 2 grouped, 0 no ticks
+    double q = 2.0; // pixels per sample, per-sample mode
+    qint64 c = 1;   // samples per 2 pixels, grouped mode
+    qint64 total = 0;
+    int segments = 0;
+};
+
+AxisScale axisScale(const CComtradeFile &rec)
+{
+    AxisScale scale;
+    const double zoom = rec.display.zoomX;
+    const qint64 z = truncate64(128 * zoom);
+    if (z >= 128) {
+        scale.mode = 1;
+        scale.q = 2.0 * zoom;
+    } else if (z >= 1 && z <= 64) {
+        scale.mode = 2;
+        scale.c = std::max<qint64>(1, truncate64(1 / zoom));
+    }
+    // A sample without a time stamp has no time to label.
+    scale.total = std::min<qint64>(rec.TotalDots(), rec.timeStamps.size());
+    scale.segments = rec.segmentLimit();
+    return scale;
+}
+
+qint64 labelMs(const CComtradeFile &rec, qint64 t)
+{
+    return t / 1000 + rec.firstSampleOffsetMs;
+}
+
+// Calls visit(k, s, e, from, to) for every segment k (samples s..e-1) that
+// holds samples of first..last-1, with from..to-1 the samples to look at.
+template<typename Visit>
+void forSegments(const CComtradeFile &rec, const AxisScale &scale, qint64 first, qint64 last,
+                 Visit visit)
+{
+    qint64 s = 0;
+    for (int k = 0; k < scale.segments; ++k) {
+        const qint64 e = s + rec.segmentCount(k);
+        if (s >= last)
+            break;
+        if (e >= first)
+            visit(k, s, e, std::max(s, first), std::min(e, last));
+        s = e;
+    }
+}
+
+void perSampleScreen(const CComtradeFile &rec, const AxisScale &scale, int left, int right,
+                     qint64 h, CTimeAxisShow::AxisTicks &out)
+{
+    const double q = scale.q;
+    const qint64 first = std::max<qint64>(0, truncate64(double(left + h - 51) / q - 1.0));
+    const qint64 last = std::min(scale.total, truncate64(double(right + h + 51) / q + 1.0));
+    const qint64 *ts = rec.timeStamps.constData();
+    forSegments(rec, scale, first, last, [&](int k, qint64 s, qint64 e, qint64 from, qint64 to) {
+        const bool hasRate = rec.segmentHasRate(k);
+        const Periods periods = screenPeriods(hasRate ? rec.sampleRates.at(k) : 0.0);
+        Crossing minor(periods.minor);
+        Crossing major(periods.major);
+        for (qint64 j = from; j < to; ++j) {
+            const qint64 p = truncate64(double(j) * q);
+            const bool v = p - h >= 0;
+            const int x = narrow(truncate64(double(j) * q - double(h)));
+            bool labelled = false;
+            if (p % 2 == 0 && v)
+                out.ticks.append({x, 2});
+            if (j == s || (k == scale.segments - 1 && j == e - 1)) {
+                if (v)
+                    out.ticks.append({x, 8});
+                labelled = true;
+            } else if (hasRate) {
+                // Segments without a rate have no time to divide.
+                if (minor.at(ts[j - 1], ts[j]) && v)
+                    out.ticks.append({x, 4});
+                if (major.at(ts[j - 1], ts[j])) {
+                    if (v)
+                        out.ticks.append({x, 6});
+                    labelled = std::llabs(j - s) > 10 && std::llabs(j - e) > 10;
+                }
+            }
+            if (labelled && v)
+                out.labels.append({x, labelMs(rec, ts[j])});
+        }
+    });
+}
+
+void groupedScreen(const CComtradeFile &rec, const AxisScale &scale, int left, int right, qint64 h,
+                   CTimeAxisShow::AxisTicks &out)
+{
+    const qint64 c = scale.c;
+    const qint64 first = std::max<qint64>(0, multiply((qint64(left) + h - 51) / 2 - 1, c));
+    const qint64 last = std::min(scale.total, multiply((qint64(right) + h + 51) / 2 + 1, c));
+    const qint64 *ts = rec.timeStamps.constData();
+    forSegments(rec, scale, first, last, [&](int k, qint64 s, qint64 e, qint64 from, qint64 to) {
+        const bool hasRate = rec.segmentHasRate(k);
+        const Periods periods = lowRatePeriods(hasRate ? rec.sampleRates.at(k) : 0.0);
+        Crossing minor(periods.minor);
+        Crossing major(periods.major);
+        Crossing wide(multiply(c, periods.major));
+        for (qint64 l = from; l < to; ++l) {
+            const int x = narrow((l * 2) / c - h);
+            bool labelled = false;
+            if (l == s || (k == scale.segments - 1 && l == e - 1)) {
+                out.ticks.append({x, 6});
+                out.ticks.append({x + 1, 6});
+                labelled = true;
+            } else if (hasRate) {
+                if (minor.at(ts[l - 1], ts[l]))
+                    out.ticks.append({x, 2});
+                if (major.at(ts[l - 1], ts[l]))
+                    out.ticks.append({x, 4});
+                if (wide.at(ts[l - 1], ts[l])) {
+                    out.ticks.append({x, 6});
+                    labelled = std::llabs(l - s) > 10 * c && std::llabs(l - e) > 10 * c;
+                }
+            }
+            if (labelled)
+                out.labels.append({x, labelMs(rec, ts[l])});
+        }
+    });
+}
+
+} // namespace
+
+CTimeAxisShow::AxisTicks CTimeAxisShow::screenTicks(const CComtradeFile &rec, int left, int right,
+                                                    int hScroll)
+{
+    AxisTicks out;
+    const AxisScale scale = axisScale(rec);
+    if (scale.mode == 1)
+        perSampleScreen(rec, scale, left, right, hScroll, out);
+    else if (scale.mode == 2)
+        groupedScreen(rec, scale, left, right, hScroll, out);
+    return out;
+}
+
+QVector<CTimeAxisShow::PrintItem> CTimeAxisShow::printItems(const CComtradeFile &rec,
+                                                            const QRect &rect)
+{
+    QVector<PrintItem> items;
+    const AxisScale scale = axisScale(rec);
+    if (scale.mode == 0)
+        return items;
+    const bool perSample = scale.mode == 1;
+    const double q = scale.q;
+    const qint64 c = scale.c;
+    qint64 first = 0;
+    qint64 last = 0;
+    if (perSample) {
+        first = truncate64(double(rect.left() - 51) / q - 1.0);
+        last = truncate64(double(rect.right() + 51) / q + 1.0);
+    } else {
+        first = multiply((qint64(rect.left()) - 51) / 2 - 1, c);
+        last = multiply((qint64(rect.right()) + 51) / 2 + 1, c);
+    }
+    first = std::clamp<qint64>(first, 0, scale.total);
+    last = std::clamp<qint64>(last, 0, scale.total);
+    const int labelShift = perSample ? 10 : 5;
+    const qint64 near = perSample ? 10 : 10 * c;
+    const qint64 *ts = rec.timeStamps.constData();
+    forSegments(rec, scale, first, last, [&](int k, qint64 s, qint64 e, qint64 from, qint64 to) {
+        const bool hasRate = rec.segmentHasRate(k);
+        const Periods periods = lowRatePeriods(hasRate ? rec.sampleRates.at(k) : 0.0);
+        // The period that is labelled: the major one per sample, c major
+        // periods when grouped.
+        Crossing minor(periods.minor);
+        Crossing major(periods.major);
+        Crossing labelled(perSample ? periods.major : multiply(c, periods.major));
+        for (qint64 j = from; j < to; ++j) {
+            const qint64 px = perSample ? truncate64(double(j) * q) : (j * 2) / c;
+            if (px < rect.left())
+                continue;
+            if (px > rect.right())
+                break;
+            const int x = int(px);
+            if (perSample && px % 2 == 0)
+                items.append({PrintItem::Tick, x, 0});
+            if (j == s || (k == scale.segments - 1 && j == e - 1)) {
+                items.append({PrintItem::Tick, x, 0});
+                items.append({PrintItem::Tick, x + 1, 0});
+                items.append({PrintItem::BoundaryLabel, x - labelShift, labelMs(rec, ts[j])});
+                continue;
+            }
+            if (!hasRate)
+                continue;
+            if (minor.at(ts[j - 1], ts[j]))
+                items.append({PrintItem::Tick, x, 0});
+            if (!perSample && major.at(ts[j - 1], ts[j]))
+                items.append({PrintItem::Tick, x, 0});
+            if (labelled.at(ts[j - 1], ts[j])) {
+                items.append({PrintItem::Tick, x, 0});
+                if (std::llabs(j - s) > near && std::llabs(j - e) > near)
+                    items.append({PrintItem::MajorLabel, x - labelShift, labelMs(rec, ts[j])});
+            }
+        }
+    });
+    return items;
+}
+
+QString CTimeAxisShow::tickLabelText(qint64 ms)
+{
+    if (ms < 1000)
+        return QString::number(ms);
+    return QStringLiteral("%1\"%2").arg(ms / 1000).arg(ms % 1000, 3, 10, QLatin1Char('0'));
+}
+
+QString CTimeAxisShow::printLabelText(qint64 ms)
+{
+    if (ms < 1000)
+        return QString::number(ms);
+    return QStringLiteral("%1,%2").arg(ms / 1000).arg(ms % 1000, 3, 10, QLatin1Char('0'));
+}
+
+void CTimeAxisShow::DrawPrint(QPainter *painter, const QRect &rect, QPoint offset, bool, bool top)
+{
+    if (!recording)
+        return;
+    const QPen savedPen = painter->pen();
+    const QFont savedFont = painter->font();
+    QPen pen = printPen;
+    painter->setPen(pen);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(9);
+    painter->setFont(font);
+    painter->setBrush(printBrush);
+    const int y0 = top ? 29 : 0;
+    const int y1 = top ? 24 : 6;
+    painter->drawLine(QPoint(std::max(rect.left(), 0), y0) + offset,
+                      QPoint(std::min(rect.right(), recording->TotalWidth()), y0) + offset);
+    const QColor labelled(0, 0, 64);
+    for (const PrintItem &item : printItems(*recording, rect)) {
+        if (item.kind == PrintItem::Tick) {
+            painter->drawLine(QPoint(item.x, y0) + offset, QPoint(item.x, y1) + offset);
+            continue;
+        }
+        pen.setColor(item.kind == PrintItem::BoundaryLabel ? QColor(0, 0, 224) : labelled);
+        painter->setPen(pen);
+        painter->drawText(QRect(item.x, 8, 50, 50).translated(offset),
+                          Qt::AlignLeft | Qt::AlignBaseline, printLabelText(item.ms));
+        pen.setColor(labelled);
+        painter->setPen(pen);
+    }
+    painter->setPen(savedPen);
+    painter->setFont(savedFont);
+}
