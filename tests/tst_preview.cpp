@@ -76,27 +76,30 @@ struct View
     }
 };
 
-// Runs `act` on the preview dialog once its modal loop runs; gives up
-// after half a second, so that a test never blocks.
-void onPreview(const std::function<void(CPrintPreview *)> &act, bool *seen = nullptr)
+// Acts on the preview dialog as soon as its modal loop runs, so that no
+// test ever blocks on it; lives as long as the test that makes it.
+class PreviewWatcher
 {
-    auto *timer = new QTimer(qApp);
-    timer->setInterval(10);
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act, seen, tries]() {
-        auto *dialog = qobject_cast<CPrintPreview *>(QApplication::activeModalWidget());
-        if (dialog || ++*tries >= 50) {
-            timer->stop();
-            timer->deleteLater();
-        }
-        if (dialog) {
-            if (seen)
-                *seen = true;
-            act(dialog);
-        }
-    });
-    timer->start();
-}
+public:
+    explicit PreviewWatcher(std::function<void(CPrintPreview *)> act) : act(std::move(act))
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this]() {
+            auto *dialog = qobject_cast<CPrintPreview *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            seen = true;
+            timer.stop();
+            this->act(dialog);
+        });
+        timer.start(10);
+    }
+
+    bool seen = false;
+
+private:
+    std::function<void(CPrintPreview *)> act;
+    QTimer timer;
+};
 
 int pdfPageCount(const QString &path)
 {
@@ -414,11 +417,10 @@ private slots:
     {
         View v(false);
         QVERIFY(PreviewPages::render(*v.frame, QSize(822, 575)).isEmpty());
-        bool seen = false;
-        onPreview([](CPrintPreview *d) { d->reject(); }, &seen);
+        const PreviewWatcher watcher([](CPrintPreview *d) { d->reject(); });
         v.frame->PreviewShow(nullptr);
-        QTest::qWait(700); // until the watcher gives up
-        QVERIFY(!seen);
+        QTest::qWait(50);
+        QVERIFY(!watcher.seen);
     }
 
     // The dialog gets the frame as parent and the rendered pages; closing
@@ -429,13 +431,14 @@ private slots:
         int pageCount = -1;
         QSize firstSize;
         QWidget *parent = nullptr;
-        onPreview([&](CPrintPreview *d) {
+        const PreviewWatcher watcher([&](CPrintPreview *d) {
             pageCount = d->pageShow->pageCount;
             firstSize = d->pageShow->pages.value(0).size();
             parent = d->parentWidget();
             d->closeButton->click();
         });
         v.frame->PreviewShow(nullptr);
+        QVERIFY(watcher.seen);
         QCOMPARE(pageCount, 8);
         QCOMPARE(firstSize, QSize(822, 575)); // a fresh printer's page, landscape
         QCOMPARE(parent, static_cast<QWidget *>(v.frame));
@@ -455,11 +458,12 @@ private slots:
         };
         QWidget other;
         QWidget *parent = nullptr;
-        onPreview([&](CPrintPreview *d) {
+        const PreviewWatcher watcher([&](CPrintPreview *d) {
             parent = d->parentWidget();
             d->printButton->click();
         });
         v.frame->PreviewShow(&other);
+        QVERIFY(watcher.seen);
         QCOMPARE(parent, &other);
         QCOMPARE(testsupport::seam().count("print"), 1);
         QCOMPARE(pdfPageCount(pdf), 8);
