@@ -27,8 +27,8 @@ class CComtradeFile : public QObject
 
 public:
     // Capacities of a configuration file.
-    static constexpr int MaxChannels = 2048;
-    static constexpr int MaxSegments = 10000;
+    static constexpr int maxChannels = 2048;
+    static constexpr int maxSegments = 10000;
 
     CComtradeFile();
     ~CComtradeFile() override;
@@ -133,7 +133,7 @@ public:
     // readers check before they size anything.
     qint64 totalDotCount() const;
     // Number of segments the conversions look at: rateCount, at most
-    // MaxSegments and never beyond the two segment vectors.
+    // maxSegments and never beyond the two segment vectors.
     int segmentLimit() const;
     // Sample count of segment i (0 when negative or out of range).
     int segmentCount(int i) const;

@@ -96,6 +96,11 @@ ZoomStep zoomStep(const WaveDisplayAttr &display)
     return step;
 }
 
+bool usableRate(double rate)
+{
+    return std::isfinite(rate) && rate >= rateEpsilon;
+}
+
 // Duration in ms of n samples at rate r; 0 for a segment without a rate.
 qint64 duration(qint64 n, double rate, bool hasRate)
 {
@@ -106,7 +111,7 @@ qint64 duration(qint64 n, double rate, bool hasRate)
 
 int CComtradeFile::segmentLimit() const
 {
-    const int limit = std::min({rateCount, MaxSegments, segmentCounts.size(), sampleRates.size()});
+    const int limit = std::min({rateCount, maxSegments, segmentCounts.size(), sampleRates.size()});
     return std::max(0, limit);
 }
 
@@ -121,8 +126,7 @@ bool CComtradeFile::segmentHasRate(int i) const
 {
     if (i < 0 || i >= segmentLimit())
         return false;
-    const double rate = sampleRates.at(i);
-    return std::isfinite(rate) && rate >= rateEpsilon;
+    return usableRate(sampleRates.at(i));
 }
 
 void CComtradeFile::ComputeTimeBase()
@@ -207,17 +211,20 @@ int CComtradeFile::SegmentEndX(int k) const
 int CComtradeFile::SegmentStartTime(int k) const
 {
     const int end = std::min(k, segmentLimit());
+    const qint32 *counts = segmentCounts.constData();
+    const double *rates = sampleRates.constData();
     qint64 time = firstSampleOffsetMs;
     for (int i = 0; i < end; ++i)
-        time = add(time, duration(segmentCount(i), sampleRates.at(i), segmentHasRate(i)));
+        time = add(time, duration(std::max(0, counts[i]), rates[i], usableRate(rates[i])));
     return narrow(time);
 }
 
 int CComtradeFile::SegmentEndTime(int k) const
 {
     const qint64 start = SegmentStartTime(k);
-    return narrow(add(start, duration(segmentCount(k), k >= 0 && k < segmentLimit() ? sampleRates.at(k) : 0,
-                                      segmentHasRate(k))));
+    if (!segmentHasRate(k))
+        return narrow(start);
+    return narrow(add(start, duration(segmentCount(k), sampleRates.at(k), true)));
 }
 
 int CComtradeFile::DotToX(int dot) const
@@ -264,12 +271,13 @@ double CComtradeFile::XToTime(int x) const
     const ZoomStep step = zoomStep(display);
     const int limit = segmentLimit();
     const qint32 *counts = segmentCounts.constData();
+    const double *rates = sampleRates.constData();
     qint64 before = 0;
     qint64 elapsed = 0; // duration of the earlier segments
     for (int i = 0; i < limit; ++i) {
         const qint64 n = std::max(0, counts[i]);
-        const bool hasRate = segmentHasRate(i);
-        const double rate = sampleRates.at(i);
+        const double rate = rates[i];
+        const bool hasRate = usableRate(rate);
         const qint64 s = narrow(step.width(before));
         const qint64 e = narrow(add(s, step.width(n)));
         if (s <= x && x <= e) {
@@ -290,12 +298,13 @@ int CComtradeFile::TimeToX(double time) const
     const ZoomStep step = zoomStep(display);
     const int limit = segmentLimit();
     const qint32 *counts = segmentCounts.constData();
+    const double *rates = sampleRates.constData();
     qint64 before = 0;
     qint64 elapsed = 0;
     for (int i = 0; i < limit; ++i) {
         const qint64 n = std::max(0, counts[i]);
-        const bool hasRate = segmentHasRate(i);
-        const double rate = sampleRates.at(i);
+        const double rate = rates[i];
+        const bool hasRate = usableRate(rate);
         const qint64 segmentTime = duration(n, rate, hasRate);
         if (hasRate) {
             const qint64 start = narrow(add(firstSampleOffsetMs, elapsed));
@@ -319,12 +328,13 @@ int CComtradeFile::DotToTime(int dot) const
 {
     const int limit = segmentLimit();
     const qint32 *counts = segmentCounts.constData();
+    const double *rates = sampleRates.constData();
     qint64 a = dot;
     qint64 elapsed = 0;
     for (int i = 0; i < limit; ++i) {
         const qint64 n = std::max(0, counts[i]);
-        const bool hasRate = segmentHasRate(i);
-        const double rate = sampleRates.at(i);
+        const double rate = rates[i];
+        const bool hasRate = usableRate(rate);
         if (a < n) {
             const qint64 start = narrow(add(firstSampleOffsetMs, elapsed));
             const qint64 within = hasRate ? truncate64(0.5 + double(a) * 1000.0 / rate) : 0;
@@ -347,12 +357,13 @@ int CComtradeFile::TimeToDot(int time) const
 {
     const int limit = segmentLimit();
     const qint32 *counts = segmentCounts.constData();
+    const double *rates = sampleRates.constData();
     qint64 before = 0; // samples of the earlier segments with a rate
     qint64 elapsed = 0;
     for (int i = 0; i < limit; ++i) {
         const qint64 n = std::max(0, counts[i]);
-        const bool hasRate = segmentHasRate(i);
-        const double rate = sampleRates.at(i);
+        const double rate = rates[i];
+        const bool hasRate = usableRate(rate);
         const qint64 segmentTime = duration(n, rate, hasRate);
         if (hasRate) {
             const qint64 start = narrow(add(firstSampleOffsetMs, elapsed));
@@ -370,7 +381,7 @@ int CComtradeFile::TimeToDot(int time) const
 
 int CComtradeFile::MaxAnalogGroup() const
 {
-    const int count = std::min(analogCount, MaxChannels);
+    const int count = std::min(analogCount, maxChannels);
     int best = -1;
     for (int i = 0; i < count; ++i)
         best = std::max(best, display.analogGroup[i]);
@@ -379,7 +390,7 @@ int CComtradeFile::MaxAnalogGroup() const
 
 int CComtradeFile::MaxDigitalSlot() const
 {
-    const int count = std::min(digitalCount, MaxChannels);
+    const int count = std::min(digitalCount, maxChannels);
     int best = -1;
     for (int i = 0; i < count; ++i)
         best = std::max(best, display.digitalSlot[i]);
@@ -388,7 +399,7 @@ int CComtradeFile::MaxDigitalSlot() const
 
 bool CComtradeFile::IsAnalogGroupFree(int group) const
 {
-    const int count = std::min(analogCount, MaxChannels);
+    const int count = std::min(analogCount, maxChannels);
     for (int i = 0; i < count; ++i) {
         if (display.analogGroup[i] == group)
             return false;
@@ -398,7 +409,7 @@ bool CComtradeFile::IsAnalogGroupFree(int group) const
 
 bool CComtradeFile::IsDigitalSlotFree(int slot) const
 {
-    const int count = std::min(digitalCount, MaxChannels);
+    const int count = std::min(digitalCount, maxChannels);
     for (int i = 0; i < count; ++i) {
         if (display.digitalSlot[i] == slot)
             return false;

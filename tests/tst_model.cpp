@@ -578,6 +578,25 @@ private slots:
         QCOMPARE(rec->analogChannels[0].unit, QString("Hz"));
     }
 
+    // The configuration reader sets mode 2 after the analog lines; a kV
+    // primary channel then shows small secondary values scaled to V.
+    void secondaryUnitsAfterUnitMode()
+    {
+        auto rec = std::make_unique<CComtradeFile>();
+        rec->analogChannels << makeAnalog("kV", 1, 110, 0.1, 0.01, 0, {1000});
+        rec->SetUnitMode(2);
+        const AnalogChannel &c = rec->analogChannels[0];
+        QCOMPARE(c.unit, QString("V"));
+        QCOMPARE(c.fileUnit, QString("kV"));
+        double value = 0;
+        c.ValueAt(0, 0, &value);
+        QCOMPARE(value, 1000.0);
+        c.ValueAt(0, 1, &value);
+        QCOMPARE(value, 10.0);
+        c.ValueAt(0, 2, &value);
+        QVERIFY(qFuzzyCompare(value, 10.0 * 0.1 / 110 * 1000));
+    }
+
     void emitters()
     {
         auto rec = std::make_unique<CComtradeFile>();
