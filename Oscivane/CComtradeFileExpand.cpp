@@ -1,0 +1,225 @@
+// Low-rate segment expansion: segments stored at one value per cycle
+// (50 Hz or less) become 600 Hz sine traces whose phase continues from the
+// neighbouring high-rate segments.
+#include "CComtradeFile.h"
+
+#include "SegmentExpansion.h"
+#include "Utilities.h"
+
+#include <QBitArray>
+#include <QByteArray>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <new>
+
+namespace {
+
+const int expandedRate = 600;      // 12 samples per 50 Hz cycle
+const int samplesPerCycle = 12;
+// Qt 5 keeps one container below 2 GB; the time stamps (8 bytes each) are
+// the largest series, so no expansion may grow the recording past this.
+const qint64 maxExpandedDots = 250000000;
+
+// Stride of the phase table: analog channels per segment row.
+int phaseStride(int analogCount)
+{
+    return std::clamp(analogCount, 0, CComtradeFile::maxChannels);
+}
+
+// Table entry, 0 outside the table.
+double tableAt(const double *table, qint64 size, qint64 index)
+{
+    return (index >= 0 && index < size) ? table[index] : 0.0;
+}
+
+double finiteOr0(double value)
+{
+    return std::isfinite(value) ? value : 0.0;
+}
+
+// Phase (degrees) at the last of the N + 1 values of a channel starting at
+// sample first: the same result CalcRmsAndPhase gives at that position over
+// the whole segment, computed over one window only. Samples the channel
+// does not have count as 0.
+double windowPhase(const AnalogChannel &channel, qint64 first, int cycle, int rate,
+                   QVector<double> &work)
+{
+    const int count = cycle + 1;
+    work.fill(0.0, 3 * count);
+    double *values = work.data();
+    const qint32 *samples = channel.samples.constData();
+    const qint64 available = channel.samples.size();
+    for (int k = 0; k < count; ++k) {
+        const qint64 index = first + k;
+        if (index >= 0 && index < available)
+            values[k] = samples[index] * channel.multiplier + channel.adder;
+    }
+    CalcRmsAndPhase(values, count, rate, values + count, values + 2 * count);
+    return values[2 * count + cycle];
+}
+
+// The stored value of a low-rate sample, the last one past the end.
+template <typename Container>
+auto heldValue(const Container &series, qint64 index) -> decltype(series.at(0))
+{
+    if (index < series.size())
+        return series.at(int(index));
+    return series.at(series.size() - 1);
+}
+
+// Replaces low-rate segment l, starting at sample p0, by its 600 Hz trace.
+// False, with the recording unchanged, when its span gives no samples or
+// more than a recording can hold.
+bool expandSegment(CComtradeFile &file, int l, qint64 p0, const double *table, qint64 tableSize)
+{
+    QVector<qint64> &timeStamps = file.timeStamps;
+    const int rateCount = file.rateCount;
+    const int n = file.segmentCount(l);
+    const qint64 last = timeStamps.size() - 1;
+    if (l > 0 && p0 > last)
+        return false;
+    const qint64 t0 = l > 0 ? timeStamps.at(int(p0)) : 0;
+    const qint64 t1 = timeStamps.at(int(std::min(p0 + n, last)));
+    qint64 span = 0;
+    qint64 scaled = 0;
+    if (__builtin_sub_overflow(t1, t0, &span) || __builtin_mul_overflow(span, qint64(12), &scaled))
+        return false;
+    qint64 m = qint64(double(scaled) * 50.0 / 1000000.0);
+    if (l >= rateCount - 1)
+        ++m;
+    const qint64 removed = std::min<qint64>(n, timeStamps.size() - p0);
+    if (m <= 0 || timeStamps.size() - removed + m > maxExpandedDots)
+        return false;
+
+    const int position = int(p0);
+    const int count = int(m);
+    QVector<qint64> stamps(count);
+    for (int j = 0; j < count; ++j)
+        stamps[j] = qint64(double(t0) + j * 1000.0 * 1000.0 / 600.0);
+    RemoveVector(timeStamps, position, n);
+    InsertVector(timeStamps, stamps, position - 1);
+
+    const bool follows = l >= 1 && l < rateCount - 1 && l + 1 < file.sampleRates.size()
+                         && file.sampleRates.at(l + 1) > 50.0;
+    const int stride = phaseStride(file.analogCount);
+    const int channels = std::min(stride, file.analogChannels.size());
+    // Whole degrees -359 .. 359 (a negative angle keeps its sign).
+    double sine[719];
+    for (int a = -359; a <= 359; ++a)
+        sine[a + 359] = std::sin(a * 3.14159265359 / 180);
+
+    QVector<qint32> run(count);
+    for (int c = 0; c < channels; ++c) {
+        AnalogChannel &channel = file.analogChannels[c];
+        double phi = l >= 1 ? tableAt(table, tableSize, (qint64(l - 1) * stride + c) * 2 + 1) : 0.0;
+        phi = finiteOr0(phi);
+        double step = 0.0;
+        if (follows) {
+            const double next = tableAt(table, tableSize, (qint64(l + 1) * stride + c) * 2);
+            step = finiteOr0((next - phi + 360.0) / n);
+        }
+        const QVector<qint32> &old = channel.samples;
+        int cycle = 0;
+        qint32 amplitude = old.isEmpty() ? 0 : heldValue(old, p0);
+        for (int j = 0; j < count; ++j) {
+            if (j / samplesPerCycle != cycle) {
+                cycle = j / samplesPerCycle;
+                phi += step;
+                amplitude = old.isEmpty() ? 0 : heldValue(old, p0 + cycle);
+            }
+            const double degrees = phi + 30.0 * j;
+            const int angle = std::isfinite(degrees) ? int(std::fmod(std::trunc(degrees), 360.0)) : 0;
+            run[j] = qint32(amplitude * sine[angle + 359]);
+        }
+        RemoveVector(channel.samples, position, n);
+        InsertVector(channel.samples, run, position - 1);
+        RemoveBits(channel.valid, position, n);
+        InsertBits(channel.valid, QBitArray(count, true), position - 1);
+    }
+
+    const int statusChannels = std::min({file.digitalCount, CComtradeFile::maxChannels, file.digitalChannels.size()});
+    QByteArray states(count, '\0');
+    for (int d = 0; d < statusChannels; ++d) {
+        DigitalChannel &channel = file.digitalChannels[d];
+        const QByteArray &old = channel.states;
+        for (int j = 0; j < count; ++j)
+            states[j] = old.isEmpty() ? '\0' : heldValue(old, p0 + j / samplesPerCycle);
+        RemoveBytes(channel.states, position, n);
+        InsertBytes(channel.states, states, position - 1);
+    }
+
+    file.segmentCounts[l] = count;
+    file.sampleRates[l] = expandedRate;
+    return true;
+}
+
+} // namespace
+
+int CComtradeFile::SegmentPhases(double *table, qint64 size)
+{
+    if (!table || size <= 0)
+        return 0;
+    const int stride = phaseStride(analogCount);
+    const int channels = std::min(stride, analogChannels.size());
+    const int segments = segmentLimit();
+    QVector<double> work;
+    int filled = 0;
+    qint64 p0 = 0;
+    for (int s = 0; s < segments; ++s) {
+        const qint64 first = p0;
+        const int n = segmentCount(s);
+        p0 += n;
+        const double rate = sampleRates.at(s);
+        // Only rates whose whole part is above 50; a corrupt rate would size
+        // the cycle window by millions.
+        if (n <= 0 || !std::isfinite(rate) || rate < 51.0 || rate > MaxAnalysedRate)
+            continue;
+        const int r = int(rate);
+        const int cycle = r / 50;
+        for (int c = 0; c < channels; ++c) {
+            const qint64 index = (qint64(s) * stride + c) * 2;
+            if (index + 1 >= size)
+                break;
+            const AnalogChannel &channel = analogChannels.at(c);
+            const double startPhase = n > cycle ? windowPhase(channel, first, cycle, r, work) : 0.0;
+            const double endPhase =
+                n - 1 >= cycle ? windowPhase(channel, first + n - 1 - cycle, cycle, r, work) : 0.0;
+            table[index] = startPhase;
+            table[index + 1] = endPhase + 18000.0 / r;
+        }
+        ++filled;
+    }
+    return filled;
+}
+
+bool CComtradeFile::ExpandLowRateSegments()
+{
+    const int segments = segmentLimit();
+    auto expandable = [this](int l) {
+        const double rate = sampleRates.at(l);
+        return rate > 0.0 && rate <= 50.0 && segmentCount(l) >= 1;
+    };
+    bool any = false;
+    for (int l = 0; l < segments && !any; ++l)
+        any = expandable(l);
+    if (!any || timeStamps.isEmpty())
+        return true;
+
+    const int stride = phaseStride(analogCount);
+    const qint64 tableSize = qint64(segments) * stride * 2 + 10;
+    std::unique_ptr<double[]> table(new (std::nothrow) double[size_t(tableSize)]());
+    if (!table)
+        return true;
+    SegmentPhases(table.get(), tableSize);
+
+    qint64 p0 = 0;
+    for (int l = 0; l < segments; ++l) {
+        if (expandable(l))
+            expandSegment(*this, l, p0, table.get(), tableSize);
+        p0 += segmentCount(l);
+    }
+    return true;
+}
+

@@ -1,0 +1,163 @@
+// Opening a recording: base name, companion search, the readers in their
+// fixed order, optional low-rate expansion, recorder document and display
+// preparation; and the header file reader.
+#include "CComtradeFile.h"
+
+#include "CWaveToolEnv.h"
+#include "TextCodec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace {
+
+// Lines longer than this make the header file malformed.
+const int maxHeaderLine = 300;
+// The five companion kinds; listing stops after this many matches.
+const int companionKinds = 5;
+
+bool endsWithSuffix(const QString &name, const char *suffix)
+{
+    return name.endsWith(QLatin1String(suffix), Qt::CaseInsensitive);
+}
+
+// The file name without its companion suffix; the whole name when it has
+// none (or is nothing but a suffix).
+QString deriveBaseName(const QString &fileName)
+{
+    static const char *const suffixes[] = {".DAT", ".CFG", ".HDR", ".INF", ".AUX"};
+    for (const char *suffix : suffixes) {
+        if (endsWithSuffix(fileName, suffix)) {
+            const QString stem = fileName.left(fileName.size() - 4);
+            if (!stem.isEmpty())
+                return stem;
+        }
+    }
+    return fileName;
+}
+
+QString configLineText(const CComtradeFile &file, const QString &reason)
+{
+    return QStringLiteral("%1 %2, %3")
+        .arg(CComtradeFile::tr("Config File, Line"), QString::number(file.cfgLineNo), reason);
+}
+
+// The reason of a failed configuration read for the failures the reader
+// reports without a text, so that the user never sees an empty error box.
+QString configFailureText(const CComtradeFile &file)
+{
+    if (file.rateCount > CComtradeFile::maxSegments)
+        return configLineText(file, CComtradeFile::tr("Rate Count Over Limited")
+                                        + QStringLiteral("(10000)!"));
+    return configLineText(file, CComtradeFile::tr("Format Error!"));
+}
+
+// The same for a failed data read.
+QString dataFailureText(const CComtradeFile &file)
+{
+    if (file.ChannelCount() <= 0)
+        return CComtradeFile::tr("Config File, No Channels!");
+    if (file.isTimeStamped ? file.stampedSampleCount < 1 : file.TotalDots() <= 0)
+        return CComtradeFile::tr("Config File, No Samples!");
+    return CComtradeFile::tr("Data File Read Failed") + file.datPath;
+}
+
+void findCompanions(CComtradeFile &file, const QString &dir)
+{
+    file.hdrPath.clear();
+    file.cfgPath.clear();
+    file.datPath.clear();
+    file.infPath.clear();
+    file.auxPath.clear();
+    const QString wanted = file.baseName.toLower();
+    int matches = 0;
+    const QFileInfoList entries = QDir(dir).entryInfoList();
+    for (const QFileInfo &entry : entries) {
+        const QString name = entry.fileName();
+        const QString stem = name.size() < 4 ? name : name.left(name.size() - 4);
+        if (!entry.isFile() || stem.toLower() != wanted)
+            continue;
+        ++matches;
+        const QString path = entry.absoluteFilePath();
+        if (endsWithSuffix(name, ".HDR"))
+            file.hdrPath = path;
+        else if (endsWithSuffix(name, ".CFG"))
+            file.cfgPath = path;
+        else if (endsWithSuffix(name, ".DAT"))
+            file.datPath = path;
+        else if (endsWithSuffix(name, ".INF"))
+            file.infPath = path;
+        else if (endsWithSuffix(name, ".AUX"))
+            file.auxPath = path;
+        else
+            --matches;
+        if (matches >= companionKinds)
+            break;
+    }
+}
+
+} // namespace
+
+bool CComtradeFile::Open(const QString &dir, const QString &fileName)
+{
+    Reset();
+    // A failed open must not leave the previous recording's document, and a
+    // good one must not add to it.
+    dfrConfig = CLBQConfigFile();
+    baseName = deriveBaseName(fileName);
+    errorText.clear();
+    if (baseName.isEmpty()) {
+        errorText = tr("The Filename is Error!");
+        return false;
+    }
+    if (!QDir(dir).exists()) {
+        errorText = QStringLiteral("%1(%2)").arg(tr("The Path is Error!"), dir);
+        return false;
+    }
+    findCompanions(*this, dir);
+    dirPath = dir;
+
+    ReadHeaderFile();
+    if (!ReadConfigFile()) {
+        if (errorText.isEmpty())
+            errorText = configFailureText(*this);
+        Reset();
+        return false;
+    }
+    const bool read = isTimeStamped ? ReadStampedDataFile() : ReadDataFile();
+    if (!read) {
+        if (errorText.isEmpty())
+            errorText = dataFailureText(*this);
+        Reset();
+        return false;
+    }
+    if (CWaveToolEnv::Instance()->Extensive)
+        ExpandLowRateSegments();
+    dfrConfig.Load(auxPath);
+    PrepareDisplay();
+    return true;
+}
+
+bool CComtradeFile::ReadHeaderFile()
+{
+    headerText.clear();
+    QFile file(hdrPath);
+    if (hdrPath.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return true;
+    QTextStream stream(&file);
+    DetectTextCodec(stream);
+    while (!stream.atEnd()) {
+        const QString line = stream.readLine();
+        if (line.isEmpty())
+            break;
+        if (line.size() > maxHeaderLine) {
+            headerText = tr("The Header File's Format is Error");
+            break;
+        }
+        headerText += line;
+        headerText += QLatin1Char('\n');
+    }
+    return true;
+}
