@@ -31,6 +31,8 @@ const int openColorScheme = 3;
 // empty when the path cannot be opened.
 QString styleSheetText(const std::string &path)
 {
+    if (path.empty())
+        return QString();
     QFile file(QString::fromUtf8(path.c_str()));
     if (!file.open(QIODevice::ReadOnly))
         return QString();
@@ -53,12 +55,14 @@ COscivaneWidget::COscivaneWidget(QWidget *parent, bool designMode)
     setPrintVisible(false);
 
     const QDate today = QDate::currentDate();
-    ui->beginTime->setDateTime(QDateTime(today, QTime(0, 0, 0, 0)));
-    ui->beginTime->setCalendarPopup(true);
+    // The format first: a format without time sections drops the time of
+    // the value it finds.
     ui->beginTime->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    ui->endTime->setDateTime(QDateTime(today, QTime(23, 59, 59, 999)));
-    ui->endTime->setCalendarPopup(true);
+    ui->beginTime->setCalendarPopup(true);
+    ui->beginTime->setDateTime(QDateTime(today, QTime(0, 0, 0, 0)));
     ui->endTime->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    ui->endTime->setCalendarPopup(true);
+    ui->endTime->setDateTime(QDateTime(today, QTime(23, 59, 59, 999)));
 
     connect(ui->open, &QPushButton::clicked, ui->fileTable, &CFileTableWidget::slotOpenFile);
     connect(ui->delete_2, &QPushButton::clicked, ui->fileTable, &CFileTableWidget::slotDeleteFile);
