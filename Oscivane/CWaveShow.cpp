@@ -1,0 +1,602 @@
+#include "CWaveShow.h"
+
+#include "CAnaAxisShow.h"
+#include "CAnalogueShow.h"
+#include "CComtradeFile.h"
+#include "CDgtNameShow.h"
+#include "CDigitalShow.h"
+#include "CLineStatusShow.h"
+#include "CTimeAxisShow.h"
+#include "CWaveToolEnv.h"
+
+#include <QAction>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPrinter>
+#include <QRubberBand>
+#include <QStringList>
+#include <qdrawutil.h>
+
+#include <algorithm>
+
+// The cursor images live in a resource file of the static library; the
+// reference keeps the linker from dropping it. Must stay outside any
+// namespace. Registered once per process.
+static void initCursorResources()
+{
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(oscivane_cursors);
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
+namespace {
+
+constexpr int Slots = 2048;
+constexpr int BarWidth = 3;
+
+QCursor pixmapCursor(const QString &path)
+{
+    const QPixmap pix(path);
+    return QCursor(pix, pix.width() / 2, pix.height() / 2);
+}
+
+} // namespace
+
+CWaveShow::CWaveShow(QWidget *parent, Qt::WindowFlags f) : QFrame(parent, f)
+{
+    initCursorResources();
+    setMouseTracking(true);
+
+    moveleftAction = new QAction(this);
+    moveleftAction->setObjectName(QStringLiteral("moveleftAction"));
+    moveleftAction->setShortcut(QKeySequence(Qt::Key_Left));
+    connect(moveleftAction, &QAction::triggered, this, &CWaveShow::OnMoveStepLeft);
+    moverightAction = new QAction(this);
+    moverightAction->setObjectName(QStringLiteral("moverightAction"));
+    moverightAction->setShortcut(QKeySequence(Qt::Key_Right));
+    connect(moverightAction, &QAction::triggered, this, &CWaveShow::OnMoveStepRight);
+    connect(this, &CWaveShow::ZoomSelected, this, &CWaveShow::OnZoomSelected);
+
+    arrowCursor = QCursor(Qt::ArrowCursor);
+    splitVCursor = QCursor(Qt::SplitVCursor);
+    splitHCursor = QCursor(Qt::SplitHCursor);
+    crossCursor = QCursor(Qt::CrossCursor);
+    handCursor = QCursor(Qt::PointingHandCursor);
+    zoomInCursor = pixmapCursor(QStringLiteral(":/images/zoomin.xpm"));
+    zoomOutCursor = pixmapCursor(QStringLiteral(":/images/zoomout.xpm"));
+    zoomRectCursor = pixmapCursor(QStringLiteral(":ico/ico/zoomrect.xpm"));
+
+    anaShow = new CAnalogueShow(this);
+    dgtShow = new CDigitalShow(this);
+    anaAxisShow = new CAnaAxisShow(this);
+    dgtNameShow = new CDgtNameShow(this);
+    timeAxisShow = new CTimeAxisShow(this);
+    lineStatusShow = new CLineStatusShow(this);
+
+    resize(minimumSizeHint().expandedTo(QSize(400, 300)));
+    setMinimumSize(400, 300);
+    WaveHeightRate = 0.75f;
+    LeftMargin = 120;
+    TimeViewTop = 250;
+    TimeViewHgt = 50;
+    WaveViewTop = 0;
+    WaveViewHgt = static_cast<int>(250 * 0.75);
+    MinViewHgt = 0;
+    TagsViewTop = WaveViewTop + WaveViewHgt;
+    TagsViewHgt = 250 - TagsViewTop;
+    LayoutFromSize();
+
+    copyStart = copyEnd = copyCurrent = QPoint(0, 0);
+    installEventFilter(this);
+    anaShow->installEventFilter(this);
+    dgtShow->installEventFilter(this);
+    timeAxisShow->installEventFilter(this);
+    printOption = PrintOption();
+}
+
+CWaveShow::~CWaveShow() = default;
+
+bool CWaveShow::SetWaveData(CComtradeFile *rec)
+{
+    recording = rec;
+    anaShow->SetWaveData(rec);
+    dgtShow->SetWaveData(rec);
+    anaAxisShow->SetWaveData(rec);
+    dgtNameShow->SetWaveData(rec);
+    timeAxisShow->SetWaveData(rec);
+    lineStatusShow->SetWaveData(rec);
+    LayoutFromSize();
+    update();
+    return true;
+}
+
+void CWaveShow::LayoutFromSize()
+{
+    const int h = frameSize().height();
+    // A negative width read from the settings file would put the panes left
+    // of the frame.
+    LeftMargin = std::max(0, CWaveToolEnv::Instance()->LeftMargin);
+    const int x = h - 50;
+    TimeViewTop = x;
+    TimeViewHgt = 50;
+    WaveViewTop = 0;
+    // Without a recording yet the status row keeps its share.
+    if (recording && recording->display.digitalMode == 2)
+        WaveViewHgt = x;
+    else
+        WaveViewHgt = static_cast<int>(static_cast<double>(x) * WaveHeightRate);
+    TagsViewTop = WaveViewTop + WaveViewHgt;
+    TagsViewHgt = x - TagsViewTop;
+    ApplyLayout();
+}
+
+void CWaveShow::ApplyLayout()
+{
+    const int w = frameSize().width();
+    const int rightX = LeftMargin + BarWidth;
+    const int rightW = w - LeftMargin - BarWidth;
+    anaAxisShow->setGeometry(0, WaveViewTop, LeftMargin, WaveViewHgt);
+    anaAxisShow->update();
+    anaShow->setGeometry(rightX, WaveViewTop, rightW, WaveViewHgt);
+    anaShow->update();
+    dgtNameShow->setGeometry(0, TagsViewTop + BarWidth, LeftMargin, TagsViewHgt - BarWidth);
+    dgtNameShow->update();
+    dgtShow->setGeometry(rightX, TagsViewTop + BarWidth, rightW, TagsViewHgt - BarWidth);
+    dgtShow->update();
+    timeAxisShow->setGeometry(rightX, TimeViewTop + 1, rightW, 49);
+    timeAxisShow->update();
+    lineStatusShow->setGeometry(0, TimeViewTop + 1, LeftMargin, 49);
+    lineStatusShow->update();
+    update();
+
+    CWaveToolEnv *env = CWaveToolEnv::Instance();
+    env->LeftMargin = LeftMargin;
+    env->TimeViewTop = TimeViewTop;
+    env->TimeViewHgt = TimeViewHgt;
+    env->WaveViewTop = WaveViewTop;
+    env->WaveViewHgt = WaveViewHgt;
+    env->TagsViewTop = TagsViewTop;
+    env->TagsViewHgt = TagsViewHgt;
+    env->SaveEnvSet();
+}
+
+void CWaveShow::ResizeFrame(const QSize &size)
+{
+    resize(size.expandedTo(minimumSizeHint()));
+    LayoutFromSize();
+}
+
+void CWaveShow::UpdateShow(int part, bool)
+{
+    switch (part) {
+    case 0:
+        update();
+        break;
+    case 1:
+        if (anaAxisShow)
+            anaAxisShow->update();
+        break;
+    case 2:
+        if (anaShow)
+            anaShow->update();
+        break;
+    case 3:
+        if (dgtNameShow)
+            dgtNameShow->update();
+        break;
+    case 4:
+        if (dgtShow)
+            dgtShow->update();
+        break;
+    case 5:
+        if (timeAxisShow)
+            timeAxisShow->update();
+        break;
+    case 7:
+        if (lineStatusShow)
+            lineStatusShow->update();
+        break;
+    default:
+        break;
+    }
+    if (!recording)
+        return;
+    CWaveToolEnv *env = CWaveToolEnv::Instance();
+    const WaveDisplayAttr &d = recording->display;
+    if (env->ZoomX == d.zoomX && env->WaveZoomY == d.waveZoomY && env->TagsZoomY == d.tagsZoomY
+        && env->LeftMargin == LeftMargin)
+        return;
+    env->ZoomX = d.zoomX;
+    env->WaveZoomY = d.waveZoomY;
+    env->TagsZoomY = d.tagsZoomY;
+    env->LeftMargin = LeftMargin;
+    env->SaveEnvSet();
+}
+
+void CWaveShow::SetMouseTool(int tool)
+{
+    MouseTool = tool;
+    const QCursor *c = &arrowCursor;
+    if (tool == 0)
+        c = &zoomInCursor;
+    else if (tool == 1)
+        c = &zoomOutCursor;
+    else if (tool == 2)
+        c = &zoomRectCursor;
+    setCursor(*c);
+    if (anaShow)
+        anaShow->setCursor(*c);
+}
+
+void CWaveShow::SyncAnaVScroll(int v)
+{
+    if (anaShow)
+        anaShow->SetVScroll(v);
+    if (anaAxisShow)
+        anaAxisShow->SetVScroll(v);
+}
+
+void CWaveShow::SyncDgtVScroll(int v)
+{
+    if (dgtShow)
+        dgtShow->SetVScroll(v);
+    if (dgtNameShow)
+        dgtNameShow->SetVScroll(v);
+}
+
+void CWaveShow::SyncHScroll(int h)
+{
+    if (timeAxisShow)
+        timeAxisShow->SetHScroll(h);
+    if (anaShow)
+        anaShow->SetHScroll(h);
+    if (dgtShow)
+        dgtShow->SetHScroll(h);
+}
+
+void CWaveShow::SelectAnaChannelAt(int vscroll, int y)
+{
+    if (!recording)
+        return;
+    WaveDisplayAttr &d = recording->display;
+    const int count = std::min({recording->analogCount, Slots,
+                                static_cast<int>(recording->analogChannels.size())});
+    const int maxGroup = std::min(recording->MaxAnalogGroup(), Slots - 1);
+    const QPoint p(5, vscroll + y);
+    const int rowH = d.nameRowHeight;
+    const int colW = d.nameColumnWidth;
+    int sel = d.selectedAnalog;
+    int top = 0;
+    QStringList ids;
+    for (int g = 0; g <= maxGroup; ++g) {
+        // Hidden bands take no room in the name column, so they must not
+        // here either, or a click would pick a channel drawn elsewhere.
+        if (recording->IsAnalogGroupFree(g) || d.groupHidden[g])
+            continue;
+        const int band = std::max(5, static_cast<int>(d.analogHeight[g] * d.waveZoomY));
+        ids.clear();
+        for (int i = 0; i < count; ++i)
+            if (d.analogGroup[i] == g)
+                ids << recording->analogChannels.at(i).chId;
+        const int j = ids.size();
+        for (int l = 0; l < j; ++l) {
+            const QRect row(0, top + band / 2 + l * rowH - (j * rowH) / 2, colW, rowH);
+            if (!row.contains(p, true))
+                continue;
+            for (int i = 0; i < count; ++i) {
+                if (d.analogGroup[i] == g && recording->analogChannels.at(i).chId == ids.at(l)) {
+                    sel = i;
+                    break;
+                }
+            }
+        }
+        top += band;
+    }
+    d.selectedAnalog = sel;
+    // A selection left over from a longer recording counts as none.
+    if (sel >= 0 && sel < count) {
+        d.selectedDigital = -1;
+        UpdateShow(1, false);
+        UpdateShow(3, false);
+    }
+}
+
+void CWaveShow::SelectDgtChannelAt(int vscroll, int y)
+{
+    if (!recording)
+        return;
+    WaveDisplayAttr &d = recording->display;
+    const int count = std::min({recording->digitalCount, Slots,
+                                static_cast<int>(recording->digitalChannels.size())});
+    const int rowH = std::max(5, static_cast<int>(d.stateChannelHeight * d.tagsZoomY));
+    const QPoint p(5, vscroll + y);
+    int top = 0;
+    int sel = -1;
+    for (int i = 0; i < count; ++i) {
+        if (d.digitalSlot[i] < 0)
+            continue;
+        if (d.digitalMode == 1 && !recording->digitalChannels.at(i).hasOne)
+            continue;
+        if (QRect(0, top, 10, rowH).contains(p, true)) {
+            sel = i;
+            break;
+        }
+        top += rowH;
+    }
+    d.selectedDigital = sel;
+    if (sel >= 0) {
+        d.selectedAnalog = -1;
+        UpdateShow(1, false);
+        UpdateShow(3, false);
+    }
+}
+
+void CWaveShow::EmitStatus()
+{
+    emit StatusEmited();
+}
+
+int CWaveShow::SelectedAnalog()
+{
+    return recording ? recording->display.selectedAnalog : -1;
+}
+
+int CWaveShow::SelectedDigital()
+{
+    return recording ? recording->display.selectedDigital : -1;
+}
+
+int CWaveShow::LineCIndex()
+{
+    return recording ? static_cast<int>(recording->display.lineCDot) : 0;
+}
+
+bool CWaveShow::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress
+        && type != QEvent::MouseButtonRelease)
+        return false;
+    auto *e = static_cast<QMouseEvent *>(event);
+    if (watched == this) {
+        if (type == QEvent::MouseMove)
+            FrameMouseMove(e);
+        else if (type == QEvent::MouseButtonPress)
+            FrameMousePress(e);
+        else
+            FrameMouseRelease(e);
+    }
+    // A rectangle zoom drag belongs to the frame alone.
+    if (MouseTool == 2)
+        e->ignore();
+    if (!e->isAccepted())
+        return false;
+    if (watched == anaShow && anaShow) {
+        if (type == QEvent::MouseMove)
+            anaShow->OnMouseMoveEvent(e);
+        else if (type == QEvent::MouseButtonPress)
+            anaShow->OnMousePressEvent(e);
+        else
+            anaShow->OnMouseReleaseEvent(e);
+    } else if (watched == dgtShow && dgtShow) {
+        if (type == QEvent::MouseMove)
+            dgtShow->OnMouseMoveEvent(e);
+        else if (type == QEvent::MouseButtonPress)
+            dgtShow->OnMousePressEvent(e);
+        else
+            dgtShow->OnMouseReleaseEvent(e);
+    } else if (watched == timeAxisShow && timeAxisShow) {
+        if (type == QEvent::MouseMove)
+            timeAxisShow->OnMouseMoveEvent(e);
+        else if (type == QEvent::MouseButtonPress)
+            timeAxisShow->OnMousePressEvent(e);
+        else
+            timeAxisShow->OnMouseReleaseEvent(e);
+    }
+    return false;
+}
+
+QRubberBand *CWaveShow::ensureBand(QRubberBand *&band, int shape)
+{
+    if (!band)
+        band = new QRubberBand(static_cast<QRubberBand::Shape>(shape), this);
+    return band;
+}
+
+void CWaveShow::FrameMousePress(QMouseEvent *e)
+{
+    if (e->button() != Qt::LeftButton || !recording)
+        return;
+    const QPoint pos = e->pos();
+    if (copyMode) {
+        copyStart = pos;
+        if (copyStart.x() < LeftMargin)
+            copyStart.setX(LeftMargin);
+        if (copyStart.y() > TimeViewTop)
+            copyStart.setY(TimeViewTop - 1);
+        copyCurrent = copyStart;
+        ensureBand(selectBand, QRubberBand::Rectangle)->setGeometry(QRect(copyStart, copyCurrent).normalized());
+        selectBand->show();
+        copying = true;
+    } else if (MouseTool == 2) {
+        zoomStart = zoomEnd = pos;
+        zooming = true;
+        ensureBand(selectBand, QRubberBand::Rectangle)->setGeometry(QRect(zoomStart, zoomEnd).normalized());
+        selectBand->show();
+        e->ignore();
+    } else if (!hSplitDragging && pos.y() >= TagsViewTop - 3 && pos.y() < TagsViewTop + 3) {
+        setCursor(splitVCursor);
+        hSplitDragging = true;
+        hSplitY = pos.y();
+        ensureBand(hSplitLine, QRubberBand::Line)->setGeometry(0, hSplitY, width(), 2);
+        hSplitLine->show();
+    } else if (!vSplitDragging && pos.x() >= LeftMargin - 3 && pos.x() < LeftMargin + 3
+               && pos.y() < TimeViewTop + 3) {
+        setCursor(splitHCursor);
+        vSplitDragging = true;
+        vSplitX = pos.x();
+        ensureBand(vSplitLine, QRubberBand::Line)->setGeometry(vSplitX, 0, 2, TimeViewTop);
+        vSplitLine->show();
+    }
+}
+
+void CWaveShow::FrameMouseMove(QMouseEvent *e)
+{
+    const QPoint pos = e->pos();
+    const bool leftHeld = (e->buttons() & Qt::LeftButton) != 0;
+    if (copyMode && copying) {
+        copyCurrent = pos;
+        if (selectBand)
+            selectBand->setGeometry(QRect(copyStart, copyCurrent).normalized());
+    } else if (MouseTool == 2 && zooming) {
+        zoomEnd = pos;
+        if (selectBand)
+            selectBand->setGeometry(QRect(zoomStart, zoomEnd).normalized());
+        e->ignore();
+    } else if (hSplitDragging) {
+        setCursor(splitVCursor);
+        if (leftHeld) {
+            hSplitY = pos.y();
+            if (hSplitLine)
+                hSplitLine->setGeometry(0, hSplitY, width(), 2);
+        } else {
+            hSplitDragging = false;
+            if (hSplitLine)
+                hSplitLine->hide();
+            setCursor(arrowCursor);
+        }
+    } else if (vSplitDragging) {
+        setCursor(splitHCursor);
+        if (leftHeld) {
+            vSplitX = pos.x();
+            if (vSplitLine)
+                vSplitLine->setGeometry(vSplitX, 0, 2, TimeViewTop + 50);
+        } else {
+            vSplitDragging = false;
+            if (vSplitLine)
+                vSplitLine->hide();
+            setCursor(arrowCursor);
+        }
+    } else if (pos.y() >= TagsViewTop && pos.y() < TagsViewTop + BarWidth) {
+        setCursor(splitVCursor);
+    } else if (pos.x() >= LeftMargin && pos.x() < LeftMargin + BarWidth
+               && pos.y() < TimeViewTop + 3) {
+        setCursor(splitHCursor);
+    } else {
+        setCursor(arrowCursor);
+    }
+}
+
+void CWaveShow::FrameMouseRelease(QMouseEvent *e)
+{
+    if (e->button() == Qt::RightButton) {
+        zooming = false;
+        SetMouseTool(3);
+        return;
+    }
+    if (e->button() != Qt::LeftButton || !recording)
+        return;
+    if (copyMode) {
+        copyMode = false;
+        copying = false;
+        copyEnd = e->pos();
+        if (copyEnd.x() < LeftMargin)
+            copyEnd.setX(LeftMargin);
+        if (copyEnd.y() > TimeViewTop)
+            copyEnd.setY(TimeViewTop - 1);
+        CopyRegionToClipboard();
+        if (selectBand)
+            selectBand->hide();
+    } else if (hSplitDragging) {
+        hSplitDragging = false;
+        const int a = hSplitY + 2;
+        if (a + MinViewHgt > TimeViewTop)
+            TagsViewTop = TimeViewTop - MinViewHgt;
+        else if (a - MinViewHgt < 0)
+            TagsViewTop = MinViewHgt;
+        else
+            TagsViewTop = a;
+        TimeViewHgt = rect().bottom() - TimeViewTop;
+        TagsViewHgt = TimeViewTop - TagsViewTop;
+        WaveViewHgt = TagsViewTop - rect().top();
+        const int shared = WaveViewHgt + TagsViewHgt;
+        if (shared > 0)
+            WaveHeightRate = static_cast<float>(WaveViewHgt) / static_cast<float>(shared);
+        if (hSplitLine)
+            hSplitLine->hide();
+        ApplyLayout();
+        anaShow->UpdateScrollRange();
+        dgtShow->UpdateScrollRange();
+    } else if (vSplitDragging) {
+        vSplitDragging = false;
+        // Dragged left of the frame: the column vanishes, it never turns
+        // negative.
+        LeftMargin = std::max(0, vSplitX);
+        if (vSplitLine)
+            vSplitLine->hide();
+        ApplyLayout();
+        anaShow->UpdateScrollRange();
+        dgtShow->UpdateScrollRange();
+        timeAxisShow->UpdateScrollRange();
+    } else if (MouseTool == 2 && zooming) {
+        zooming = false;
+        SetMouseTool(3);
+        if (selectBand)
+            selectBand->hide();
+        e->ignore();
+        emit ZoomSelected();
+    }
+    releaseMouse();
+    setCursor(arrowCursor);
+}
+
+void CWaveShow::paintEvent(QPaintEvent *)
+{
+    CWaveToolEnv *env = CWaveToolEnv::Instance();
+    if (palette().color(QPalette::Window) != env->WaveBackColor) {
+        QPalette pal = palette();
+        pal.setColor(QPalette::Light, env->MoveLineColor);
+        pal.setColor(QPalette::Dark, env->MoveLineColor);
+        pal.setColor(QPalette::Mid, env->WaveBackColor);
+        pal.setColor(backgroundRole(), env->WaveBackColor);
+        setPalette(pal);
+    }
+    QPainter painter(this);
+    DrawSplitBars(&painter);
+}
+
+void CWaveShow::resizeEvent(QResizeEvent *event)
+{
+    LayoutFromSize();
+    anaShow->UpdateScrollRange();
+    dgtShow->UpdateScrollRange();
+    timeAxisShow->UpdateScrollRange();
+    QFrame::resizeEvent(event);
+}
+
+void CWaveShow::DrawSplitBars(QPainter *painter)
+{
+    const QRect g = geometry();
+    const QRect vBar(LeftMargin, g.top(), BarWidth, TimeViewTop + 70 - g.top());
+    const QRect hBar(g.left(), TagsViewTop, g.width(), BarWidth);
+    qDrawShadePanel(painter, vBar, palette(), false, 1, nullptr);
+    qDrawShadePanel(painter, hBar, palette(), false, 1, nullptr);
+}
+
+void CWaveShow::DrawSlopeLine(QPainter *painter, int y)
+{
+    const QRect g = geometry();
+    painter->drawLine(g.left(), y, g.right(), y + 20);
+}
+
+void CWaveShow::ScaleRect(QRect &r, double sx, double sy)
+{
+    const int left = static_cast<int>(r.left() * sx);
+    const int right = static_cast<int>(r.right() * sx);
+    const int top = static_cast<int>(r.top() * sy);
+    const int bottom = static_cast<int>(r.bottom() * sy);
+    r.setCoords(left, top, right, bottom);
+}

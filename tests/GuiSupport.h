@@ -1,0 +1,98 @@
+#ifndef OSCIVANE_TESTS_GUISUPPORT_H
+#define OSCIVANE_TESTS_GUISUPPORT_H
+
+#include <QByteArray>
+#include <QColor>
+#include <QEvent>
+#include <QImage>
+#include <QList>
+#include <QPoint>
+#include <QString>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+
+class CComtradeFile;
+class QWidget;
+
+// Helpers for the tests of the wave view: small recordings built in code,
+// the colour scheme the pixel checks assume, grabs of panes into images and
+// synthetic mouse and wheel events that take the way real ones take
+// (event filters, propagation to the parent).
+namespace guisupport {
+
+// One analog channel of a test recording.
+struct TestAnalog
+{
+    QString chId;
+    QString unit = QStringLiteral("V");
+    int phaseCode = 0; // 0 none, 1 A, 2 B, 3 C
+    QVector<qint32> samples;
+};
+
+// One status channel of a test recording.
+struct TestStatus
+{
+    QString chId;
+    QByteArray states; // one byte 0 or 1 per sample
+};
+
+// A recording: rate segments, channels, where the first sample lies
+// relative to the trigger, and the status-pane mode.
+struct TestRecording
+{
+    QVector<int> counts;
+    QVector<double> rates;
+    int firstSampleOffsetMs = 0;
+    int digitalMode = 0;
+    QList<TestAnalog> analog;
+    QList<TestStatus> status;
+};
+
+// Puts the settings' colours to scheme 1 (the one the pixel checks use).
+void useColourScheme1();
+
+// A recording as the wave view expects one after an open: counts, rates,
+// time stamps (microseconds from the first sample), channels with their
+// samples and valid bits, hasOne flags, per-channel full scales (largest
+// absolute sample) and drawing scales (band height x 45 / full scale), the
+// trigger sample and the given status-pane mode.
+std::unique_ptr<CComtradeFile> makeRecording(const TestRecording &plan);
+
+// n samples from a function of the sample index.
+QVector<qint32> samplesOf(int n, const std::function<qint32(int)> &value);
+// n state bytes from a function of the sample index (any non-zero gives 1).
+QByteArray statesOf(int n, const std::function<int(int)> &state);
+
+// One segment of n samples at rate Hz with the given channels: the common
+// case in a single call.
+TestRecording oneSegment(int n, double rate, const QList<TestAnalog> &analog = {},
+                         const QList<TestStatus> &status = {});
+
+// Renders a widget (and its children) into an RGB32 image of its size.
+QImage grab(QWidget *widget);
+// The colours of one pixel column or row of an image.
+QVector<QRgb> pixelColumn(const QImage &image, int x);
+QVector<QRgb> pixelRow(const QImage &image, int y);
+// Indexes of the entries that equal the colour (alpha ignored).
+QVector<int> indexesOf(const QVector<QRgb> &pixels, const QColor &colour);
+// Whether a pixel has the colour (alpha ignored).
+bool hasColour(const QImage &image, int x, int y, const QColor &colour);
+
+// Sends a mouse event the way the toolkit delivers one (event filters, then
+// the widget, then the parents while it stays ignored). pos is in widget
+// coordinates; buttons are the buttons held after the event.
+void sendMouse(QWidget *widget, QEvent::Type type, const QPoint &pos, Qt::MouseButton button,
+               Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void press(QWidget *widget, const QPoint &pos, Qt::MouseButton button = Qt::LeftButton);
+void release(QWidget *widget, const QPoint &pos, Qt::MouseButton button = Qt::LeftButton);
+// A move with the given buttons held.
+void move(QWidget *widget, const QPoint &pos, Qt::MouseButtons buttons = Qt::NoButton);
+// A vertical wheel step of delta (120 a notch) at pos.
+void wheel(QWidget *widget, const QPoint &pos, int delta,
+           Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+} // namespace guisupport
+
+#endif
