@@ -1,0 +1,97 @@
+#include "AsciiFieldScanner.h"
+
+#include <QString>
+#include <QStringRef>
+#include <QVector>
+
+#include <algorithm>
+
+namespace {
+
+// White space as QString::simplified and the number conversion see it,
+// within ASCII.
+inline bool isBlank(unsigned char c)
+{
+    return c == ' ' || (c >= 9 && c <= 13);
+}
+
+// Bytes that mean the same as bytes and as UTF-8 text: printable ASCII and
+// the blanks. Anything else (UTF-8 sequences, control bytes) might be a
+// Unicode space or minus sign, so such a line takes the QString road.
+inline bool isPlain(unsigned char c)
+{
+    return (c >= 0x20 && c < 0x7F) || (c >= 9 && c <= 13);
+}
+
+constexpr quint64 maxMagnitude = ~quint64(0);
+constexpr quint64 int64Limit = quint64(1) << 63; // |INT64_MIN|
+
+} // namespace
+
+AsciiFieldScanner::AsciiFieldScanner(int wanted)
+    : values(size_t(std::max(0, wanted)), 0)
+    , wantedFields(std::max(0, wanted))
+{
+}
+
+int AsciiFieldScanner::scan(const char *begin, const char *end)
+{
+    fallback = false;
+    const auto *p = reinterpret_cast<const unsigned char *>(begin);
+    const auto *e = reinterpret_cast<const unsigned char *>(end);
+    int field = 0;
+    for (;;) {
+        // [blanks] [sign] digits [blanks], then "," or the end of the line.
+        while (p < e && isBlank(*p))
+            ++p;
+        bool negative = false;
+        if (p < e && (*p == '+' || *p == '-')) {
+            negative = *p == '-';
+            ++p;
+        }
+        quint64 magnitude = 0;
+        bool digits = false;
+        bool overflow = false;
+        for (; p < e && unsigned(*p - '0') < 10u; ++p) {
+            const unsigned digit = unsigned(*p - '0');
+            if (magnitude > (maxMagnitude - digit) / 10)
+                overflow = true;
+            else
+                magnitude = magnitude * 10 + digit;
+            digits = true;
+        }
+        while (p < e && isBlank(*p))
+            ++p;
+        bool number = digits && !overflow;
+        if (p < e && *p != ',') {
+            number = false;
+            for (; p < e && *p != ','; ++p) {
+                if (!isPlain(*p))
+                    return scanSlow(begin, end);
+            }
+        }
+        if (field < wantedFields) {
+            qint64 value = 0;
+            if (number && negative && magnitude <= int64Limit)
+                value = qint64(0 - magnitude);
+            else if (number && !negative && magnitude < int64Limit)
+                value = qint64(magnitude);
+            values[size_t(field)] = value;
+        }
+        ++field;
+        if (p >= e)
+            return field;
+        ++p; // the comma
+    }
+}
+
+int AsciiFieldScanner::scanSlow(const char *begin, const char *end)
+{
+    fallback = true;
+    const QString line = QString::fromUtf8(begin, int(end - begin)).simplified();
+    const QVector<QStringRef> parts = line.splitRef(QLatin1Char(','), Qt::KeepEmptyParts);
+    const int converted = std::min(parts.size(), wantedFields);
+    for (int i = 0; i < converted; ++i)
+        values[size_t(i)] = parts.at(i).toLongLong();
+    return parts.size();
+}

@@ -1,0 +1,48 @@
+#ifndef OSCIVANE_ASCIIFIELDSCANNER_H
+#define OSCIVANE_ASCIIFIELDSCANNER_H
+
+#include <QtGlobal>
+
+#include <limits>
+#include <vector>
+
+// Splits one line of an ASCII data file at "," and converts its leading
+// fields to integers, with the results of decoding the line as UTF-8,
+// simplifying its white space, splitting it keeping empty parts and
+// converting each part with QString::toLongLong / toInt (0 for a part that
+// is not a number or out of range). Lines of printable ASCII and blanks are
+// scanned straight from the bytes; any other byte sends the line through
+// that QString road, so both give the same numbers.
+class AsciiFieldScanner
+{
+public:
+    // Converts at most `wanted` leading fields; later ones are only counted.
+    explicit AsciiFieldScanner(int wanted);
+
+    // Scans [begin, end) and returns the number of fields (at least 1).
+    int scan(const char *begin, const char *end);
+
+    // Field i (below the wanted count and the last scan's field count) as
+    // toLongLong gives it.
+    qint64 longValue(int i) const { return values[size_t(i)]; }
+    // Field i as toInt gives it: 0 outside the range of int.
+    int intValue(int i) const
+    {
+        const qint64 v = values[size_t(i)];
+        return (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+                   ? 0
+                   : int(v);
+    }
+
+    // Whether the last scan had to take the QString road.
+    bool usedFallback() const { return fallback; }
+
+private:
+    int scanSlow(const char *begin, const char *end);
+
+    std::vector<qint64> values;
+    int wantedFields;
+    bool fallback = false;
+};
+
+#endif

@@ -1,0 +1,327 @@
+// Configuration file (.CFG) reader, 1991 and 1999 layouts.
+#include "CComtradeFile.h"
+
+#include "CWaveToolEnv.h"
+#include "TextCodec.h"
+#include "Utilities.h"
+
+#include <QFile>
+#include <QStringList>
+#include <QTextStream>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// The non-empty lines of the configuration, with the physical line number
+// of the last one fetched kept in the recording for its messages.
+class ConfigLines
+{
+public:
+    ConfigLines(QTextStream &stream, CComtradeFile &file)
+        : stream(stream)
+        , file(file)
+    {
+        file.cfgLineNo = 0;
+    }
+
+    bool next(QString &line)
+    {
+        const bool found = ReadNextLine(stream, line, counter);
+        file.cfgLineNo = int(std::min<unsigned>(counter, unsigned(std::numeric_limits<int>::max())));
+        return found;
+    }
+
+private:
+    QTextStream &stream;
+    CComtradeFile &file;
+    unsigned counter = 0;
+};
+
+QString field(const QString &line, int n)
+{
+    QString text;
+    GetCsvField(line, n, text);
+    return text;
+}
+
+QString takeField(QString &text)
+{
+    QString taken;
+    TakeCsvField(text, taken);
+    return taken;
+}
+
+// A count or sample number of the file, held in 32 bits: a number beyond
+// that range is kept at the nearest limit (rather than read as 0) so that the
+// data readers refuse it with their sample count message.
+qint32 countValue(const QString &text)
+{
+    const qint64 value = text.toLongLong();
+    return qint32(std::clamp<qint64>(value, std::numeric_limits<qint32>::min(),
+                                     std::numeric_limits<qint32>::max()));
+}
+
+void fail(CComtradeFile &file, const QString &reason)
+{
+    file.errorText = CComtradeFile::tr("Config File, Line") + QLatin1Char(' ')
+                     + QString::number(file.cfgLineNo) + QStringLiteral(", ") + reason;
+}
+
+bool readStationLine(CComtradeFile &file, ConfigLines &lines)
+{
+    QString line;
+    if (!lines.next(line))
+        return false;
+    file.stationName = field(line, 0);
+    QString text;
+    if (!GetCsvField(line, 1, text))
+        return false;
+    file.recDevId = text.toInt();
+    if (GetCsvField(line, 2, text))
+        file.revYear = text;
+    return true;
+}
+
+bool readCountLine(CComtradeFile &file, ConfigLines &lines)
+{
+    QString line;
+    if (!lines.next(line))
+        return false;
+    file.totalChannels = field(line, 0).toInt();
+    file.analogCount = 0;
+    file.digitalCount = 0;
+    for (int n = 1; n <= 2; ++n) {
+        QString text;
+        if (!GetCsvField(line, n, text) || text.size() < 2)
+            continue;
+        const QChar kind = text.at(text.size() - 1).toUpper();
+        text.chop(1);
+        if (kind == QLatin1Char('A'))
+            file.analogCount = text.toInt();
+        else if (kind == QLatin1Char('D'))
+            file.digitalCount = text.toInt();
+    }
+    // A negative count would pass the sum and size containers negatively.
+    if (file.analogCount < 0 || file.digitalCount < 0
+        || qint64(file.analogCount) + file.digitalCount != file.totalChannels) {
+        fail(file, CComtradeFile::tr("Channel Count Error"));
+        return false;
+    }
+    if (file.analogCount > CComtradeFile::maxChannels
+        || file.digitalCount > CComtradeFile::maxChannels) {
+        fail(file, CComtradeFile::tr("Channel Count Over Limited")
+                       + QStringLiteral("(2048A,2048D)!"));
+        return false;
+    }
+    return true;
+}
+
+AnalogChannel analogFromLine(QString text)
+{
+    AnalogChannel channel;
+    channel.number = takeField(text).toInt();
+    channel.chId = takeField(text);
+    channel.phaseId = takeField(text);
+    channel.circuit = takeField(text);
+    channel.fileUnit = takeField(text);
+    channel.unit = channel.fileUnit;
+    channel.multiplier = takeField(text).toDouble();
+    channel.adder = takeField(text).toDouble();
+    channel.skew = takeField(text).toDouble();
+    channel.minValue = takeField(text).toInt();
+    channel.maxValue = takeField(text).toInt();
+    channel.primary = takeField(text).toDouble();
+    channel.secondary = takeField(text).toDouble();
+    const QString side = takeField(text);
+    const bool secondary = side.isEmpty() || side.at(0) == QLatin1Char('s')
+                           || side.at(0) == QLatin1Char('S');
+    channel.psCode = secondary ? 2 : 1;
+    return channel;
+}
+
+DigitalChannel statusFromLine(QString text)
+{
+    DigitalChannel channel;
+    channel.number = takeField(text).toInt();
+    channel.chId = takeField(text);
+    channel.phaseId = takeField(text);
+    channel.circuit = takeField(text);
+    channel.normalState = quint8(takeField(text).toUShort());
+    return channel;
+}
+
+bool readChannelLines(CComtradeFile &file, ConfigLines &lines)
+{
+    QString line;
+    file.analogChannels.clear();
+    file.analogChannels.reserve(file.analogCount);
+    for (int i = 0; i < file.analogCount; ++i) {
+        if (!lines.next(line))
+            return false;
+        file.analogChannels.append(analogFromLine(line));
+    }
+    file.SetUnitMode(2);
+
+    file.digitalChannels.clear();
+    file.digitalChannels.reserve(file.digitalCount);
+    for (int i = 0; i < file.digitalCount; ++i) {
+        if (!lines.next(line))
+            return false;
+        file.digitalChannels.append(statusFromLine(line));
+    }
+    return true;
+}
+
+bool readFixedRates(CComtradeFile &file, ConfigLines &lines)
+{
+    file.sampleRates.fill(0.0, file.rateCount);
+    file.segmentCounts.fill(0, file.rateCount);
+    QString line;
+    for (int i = 0; i < file.rateCount; ++i) {
+        if (!lines.next(line))
+            return false;
+        const double rate = field(line, 0).toDouble();
+        if (rate == 0.0)
+            break;
+        file.sampleRates[i] = rate;
+        QString endSample;
+        if (!GetCsvField(line, 1, endSample))
+            break;
+        file.segmentCounts[i] = std::max<qint32>(0, countValue(endSample));
+    }
+    // The last pair of neighbouring segments decides.
+    for (int k = 0; k + 1 < file.rateCount; ++k)
+        file.cumulativeEndSamp = qint64(file.segmentCounts.at(k + 1)) - file.segmentCounts.at(k) > 0;
+    return true;
+}
+
+bool readRateLines(CComtradeFile &file, ConfigLines &lines)
+{
+    QString line;
+    if (!lines.next(line)) // line frequency
+        return false;
+    file.lineFreq = field(line, 0).toDouble();
+
+    if (!lines.next(line))
+        return false;
+    file.rateCount = field(line, 0).toInt();
+    if (file.rateCount > CComtradeFile::maxSegments)
+        return false;
+    if (file.rateCount >= 1)
+        return readFixedRates(file, lines);
+
+    // No rates: the data file's own time stamps give the time base.
+    file.rateCount = 0;
+    file.isTimeStamped = true;
+    file.sampleRates.clear();
+    file.segmentCounts.clear();
+    if (!lines.next(line))
+        return false;
+    QString endSample;
+    if (!GetCsvField(line, 1, endSample))
+        return false;
+    file.stampedSampleCount = countValue(endSample);
+    return true;
+}
+
+QString piece(const QStringList &pieces, int i)
+{
+    return i < pieces.size() ? pieces.at(i) : QString();
+}
+
+// Milliseconds of a date line's fraction: microseconds when above 1000,
+// else milliseconds. A fraction that would still give a whole second or more
+// (exactly 1000, or seven digits and more) is read by its first three digits.
+int fractionMs(const QString &fraction)
+{
+    const qint64 value = fraction.toLongLong();
+    const qint64 ms = value > 1000 ? value / 1000 : value;
+    if (ms >= 1000)
+        return fraction.trimmed().left(3).toInt();
+    return int(ms);
+}
+
+// d1/d2/yy,hh:mm:ss.ffffff; dateOption 0 reads d1 as the month, any other
+// value as the day.
+QDateTime configDateTime(const QString &line, int dateOption)
+{
+    const int comma = line.indexOf(QLatin1Char(','));
+    const QString datePart = comma < 0 ? line : line.left(comma);
+    QString timePart = comma < 0 ? QString() : line.mid(comma + 1);
+    const int secondComma = timePart.indexOf(QLatin1Char(','));
+    if (secondComma >= 0)
+        timePart.truncate(secondComma);
+
+    const QStringList date = datePart.split(QLatin1Char('/'));
+    const int d1 = piece(date, 0).toInt();
+    const int d2 = piece(date, 1).toInt();
+    const QString yearText = piece(date, 2);
+    int year = yearText.toInt();
+    if (yearText.size() <= 2)
+        year += year > 80 ? 1900 : 2000;
+    const int month = dateOption == 0 ? d1 : d2;
+    const int day = dateOption == 0 ? d2 : d1;
+
+    const int dot = timePart.indexOf(QLatin1Char('.'));
+    const QString clockText = dot < 0 ? timePart : timePart.left(dot);
+    const QString fraction = dot < 0 ? QString() : timePart.mid(dot + 1);
+    const QStringList clock = clockText.split(QLatin1Char(':'));
+    const QTime time(piece(clock, 0).toInt(), piece(clock, 1).toInt(), piece(clock, 2).toInt(),
+                     fractionMs(fraction));
+    return QDateTime(QDate(year, month, day), time);
+}
+
+bool readDateLines(CComtradeFile &file, ConfigLines &lines)
+{
+    const int dateOption = CWaveToolEnv::Instance()->DateOption;
+    QString line;
+    if (!lines.next(line))
+        return false;
+    file.startDateTime = configDateTime(line, dateOption);
+    if (!lines.next(line))
+        return false;
+    file.triggerDateTime = configDateTime(line, dateOption);
+
+    file.ComputeTimeBase();
+    file.display.lineBDot = 0;
+    file.display.lineBTime = file.DotToTime(0);
+    return true;
+}
+
+bool readTypeLines(CComtradeFile &file, ConfigLines &lines)
+{
+    QString line;
+    if (!lines.next(line))
+        return false;
+    const QString type = field(line, 0).trimmed().toUpper();
+    if (type == QLatin1String("ASCII")) {
+        file.isAscii = true;
+    } else if (type == QLatin1String("BINARY")) {
+        file.isAscii = false;
+    } else {
+        fail(file, CComtradeFile::tr("Format Error!"));
+        return false;
+    }
+    file.timeMult = lines.next(line) ? field(line, 0).toDouble() : 1.0;
+    return true;
+}
+
+} // namespace
+
+bool CComtradeFile::ReadConfigFile()
+{
+    isTimeStamped = false;
+    QFile file(cfgPath);
+    if (cfgPath.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        errorText = tr("Config Files Open Failed") + cfgPath;
+        return false;
+    }
+    QTextStream stream(&file);
+    DetectTextCodec(stream);
+    ConfigLines lines(stream, *this);
+    return readStationLine(*this, lines) && readCountLine(*this, lines)
+           && readChannelLines(*this, lines) && readRateLines(*this, lines)
+           && readDateLines(*this, lines) && readTypeLines(*this, lines);
+}

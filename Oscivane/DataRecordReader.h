@@ -1,0 +1,36 @@
+#ifndef OSCIVANE_DATARECORDREADER_H
+#define OSCIVANE_DATARECORDREADER_H
+
+#include <QtGlobal>
+
+#include <vector>
+
+class QIODevice;
+
+// Reads the fixed-size records of a BINARY data file sequentially in large
+// chunks, handing out only complete records: a partial record at the end of
+// the file is not handed out.
+class DataRecordReader
+{
+public:
+    static constexpr qint64 DefaultChunk = 4 * 1024 * 1024;
+
+    DataRecordReader(QIODevice &device, qint64 recordSize, qint64 chunkSize = DefaultChunk);
+
+    // Up to maxRecords complete records (at most one chunk) in records,
+    // valid until the next call; the number handed out, 0 at the end.
+    qint64 next(qint64 maxRecords, const uchar *&records);
+
+    // Bytes delivered by the device so far.
+    qint64 bytesRead() const { return delivered; }
+
+private:
+    QIODevice &device;
+    qint64 record;
+    qint64 chunkRecords;
+    std::vector<uchar> buffer;
+    qint64 delivered = 0;
+    bool atEnd = false;
+};
+
+#endif

@@ -1,0 +1,63 @@
+#ifndef OSCIVANE_SAMPLESERIES_H
+#define OSCIVANE_SAMPLESERIES_H
+
+#include <QtGlobal>
+
+#include <vector>
+
+class CComtradeFile;
+class QBitArray;
+
+// The per-sample series of a recording, sized once for a data file read and
+// written through plain pointers, so that the readers decode straight into
+// them without a container call per sample.
+class SampleSeries
+{
+public:
+    // The most samples a recording may have: the largest series of 64-bit
+    // entries (time stamps) that a Qt container can hold.
+    static constexpr qint64 MaxSamples = (qint64(0x7fffffff) - 64) / 8;
+    // A data file may hold fewer samples than its configuration gives (the
+    // rest read as invalid zeros), but the missing part is not allowed to
+    // need more memory than this or than the part the file holds.
+    static constexpr qint64 MissingBytesAllowed = 64 * 1024 * 1024;
+
+    // Whether count samples may be sized for a data file that can hold at
+    // most fileSamples complete ones. allowMissing: the reader fills what
+    // the file lacks; otherwise the file must hold them all. On refusal the
+    // recording's errorText says why.
+    static bool checkCount(CComtradeFile &file, qint64 count, qint64 fileSamples,
+                           bool allowMissing);
+
+    // Bytes of one BINARY record: number, time stamp, the analog values and
+    // the status words.
+    static qint64 recordSize(int analogCount, int digitalCount);
+    // Most samples an ASCII file of the given size can hold, each line
+    // having channelCount + 2 fields.
+    static qint64 asciiCapacity(qint64 fileSize, qint64 channelCount);
+
+    // Sizes every analog channel's samples (zeros) and validity bits (set),
+    // every status channel's states (zeros) and the time stamps (zeros) to
+    // count entries, and fullScales to one 10.0 per analog channel. The
+    // channel lists must match analogCount and digitalCount, and must not
+    // be copied while the pointers are in use.
+    SampleSeries(CComtradeFile &file, int count);
+
+    qint32 *analog(int channel) const { return analogData[size_t(channel)]; }
+    char *status(int channel) const { return statusData[size_t(channel)]; }
+    qint64 *stamps() const { return stampData; }
+
+    // Clears the validity bit of one analog sample.
+    void setInvalid(int channel, int index);
+    // Samples [from, to) that the file does not hold: analog values 0 with
+    // their validity bits cleared, states 0.
+    void markMissing(int from, int to);
+
+private:
+    std::vector<qint32 *> analogData;
+    std::vector<char *> statusData;
+    std::vector<QBitArray *> validBits;
+    qint64 *stampData = nullptr;
+};
+
+#endif
