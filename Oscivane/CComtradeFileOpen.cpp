@@ -38,20 +38,42 @@ QString deriveBaseName(const QString &fileName)
     return fileName;
 }
 
-QString configLineText(const CComtradeFile &file, const QString &reason)
+QString configLineText(qint64 line, const QString &reason)
 {
     return QStringLiteral("%1 %2, %3")
-        .arg(CComtradeFile::tr("Config File, Line"), QString::number(file.cfgLineNo), reason);
+        .arg(CComtradeFile::tr("Config File, Line"), QString::number(line), reason);
+}
+
+// Physical lines of a text file, counted as the configuration reader
+// counts them (empty lines included); -1 when it cannot be read.
+qint64 physicalLineCount(const QString &path)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return -1;
+    QTextStream stream(&file);
+    qint64 lines = 0;
+    while (!stream.atEnd()) {
+        stream.readLine();
+        ++lines;
+    }
+    return lines;
 }
 
 // The reason of a failed configuration read for the failures the reader
-// reports without a text, so that the user never sees an empty error box.
+// reports without a text (too many rate segments, the file ending before a
+// required line, a required field missing), so that the user never sees an
+// empty error box.
 QString configFailureText(const CComtradeFile &file)
 {
     if (file.rateCount > CComtradeFile::maxSegments)
-        return configLineText(file, CComtradeFile::tr("Rate Count Over Limited")
-                                        + QStringLiteral("(10000)!"));
-    return configLineText(file, CComtradeFile::tr("Format Error!"));
+        return configLineText(file.cfgLineNo, CComtradeFile::tr("Rate Count Over Limited")
+                                                  + QStringLiteral("(10000)!"));
+    // Every line read: the line after the last one was required.
+    if (file.cfgLineNo >= physicalLineCount(file.cfgPath))
+        return configLineText(qint64(file.cfgLineNo) + 1,
+                              CComtradeFile::tr("Unexpected End of File"));
+    return configLineText(file.cfgLineNo, CComtradeFile::tr("Required Field Missing!"));
 }
 
 // The same for a failed data read.

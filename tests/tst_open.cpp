@@ -1,0 +1,350 @@
+// Opening a recording: base name, companion search, header file, the
+// failures and their messages, what a failed open keeps.
+#include "CComtradeFile.h"
+#include "CWaveToolEnv.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+// One analog and one status channel, 4 samples at 1000 Hz, ASCII.
+const char *const goodCfg = "North,7,1999\n"
+                            "2,1A,1D\n"
+                            "1,Ua,A,,kV,0.01,0,0,-32767,32767,110,0.1,P\n"
+                            "1,Trip,,,0\n"
+                            "50\n"
+                            "1\n"
+                            "1000,4\n"
+                            "04/03/2021,10:00:00.000000\n"
+                            "04/03/2021,10:00:00.001000\n"
+                            "ASCII\n"
+                            "1\n";
+const char *const goodDat = "1,0,100,0\n2,1000,-200,1\n3,2000,300,1\n4,3000,-50,0\n";
+
+const char *const auxDocument = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
+                                "<DFRConfig>\n"
+                                " <Config type=\"T1\" analog=\"1\" binary=\"1\" sample_rate=\"1000\"/>\n"
+                                " <Component type=\"Line\" name=\"L1\" bay_no=\"1\"/>\n"
+                                "</DFRConfig>\n";
+
+bool write(const QString &dir, const QString &name, const QByteArray &bytes)
+{
+    return testsupport::writeFile(dir + QLatin1Char('/') + name, bytes);
+}
+
+// A good recording named base, with the configuration and data files under
+// the given names.
+void writeRecording(const QString &dir, const QString &cfgName, const QString &datName)
+{
+    QVERIFY(write(dir, cfgName, goodCfg));
+    QVERIFY(write(dir, datName, goodDat));
+}
+
+std::unique_ptr<CComtradeFile> newRecording()
+{
+    return std::make_unique<CComtradeFile>();
+}
+
+QString slashed(const QTemporaryDir &dir)
+{
+    return dir.path() + QLatin1Char('/');
+}
+
+} // namespace
+
+class TestOpen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void companionsWithoutRegardToCase();
+    void fileNameWithoutSuffix();
+    void baseName_data();
+    void baseName();
+    void emptyFileName();
+    void missingDirectory();
+    void subdirectoryIsNoCompanion();
+    void headerFile_data();
+    void headerFile();
+    void headerFileMissing();
+    void failedOpenKeepsDisplayState();
+    void readerMessageSurvivesReset();
+    void failureAlwaysHasMessage_data();
+    void failureAlwaysHasMessage();
+    void recorderDocumentOfThisRecordingOnly();
+    void expansionWhenExtensive();
+};
+
+void TestOpen::init()
+{
+    CWaveToolEnv::ReloadInstance();
+    testsupport::seam().clear();
+}
+
+void TestOpen::companionsWithoutRegardToCase()
+{
+    QTemporaryDir dir;
+    writeRecording(dir.path(), "REC.CFG", "rec.DAT");
+    QVERIFY(write(dir.path(), "Rec.hdr", "first\nsecond\n"));
+    QVERIFY(write(dir.path(), "other.cfg", "x"));
+    auto file = newRecording();
+    QVERIFY2(file->Open(slashed(dir), "rec.dat"), qPrintable(file->errorText));
+    QCOMPARE(file->baseName, QStringLiteral("rec"));
+    QCOMPARE(file->dirPath, slashed(dir));
+    QCOMPARE(file->cfgPath, dir.path() + "/REC.CFG");
+    QCOMPARE(file->datPath, dir.path() + "/rec.DAT");
+    QCOMPARE(file->hdrPath, dir.path() + "/Rec.hdr");
+    QCOMPARE(file->headerText, QStringLiteral("first\nsecond\n"));
+    QCOMPARE(file->stationName, QStringLiteral("North"));
+    QCOMPARE(file->analogChannels.size(), 1);
+    QCOMPARE(file->analogChannels.at(0).samples, (QVector<qint32>{100, -200, 300, -50}));
+    QCOMPARE(file->digitalChannels.at(0).states, QByteArray("\0\1\1\0", 4));
+    // Prepared for drawing: full scale, phasor series, trigger sample.
+    QCOMPARE(file->fullScales, QVector<double>{300});
+    QVERIFY(file->analogChannels.at(0).phasorsDone);
+    QCOMPARE(file->display.triggerDot, 1.0);
+}
+
+void TestOpen::fileNameWithoutSuffix()
+{
+    QTemporaryDir dir;
+    writeRecording(dir.path(), "rec.cfg", "REC.dat");
+    auto file = newRecording();
+    QVERIFY2(file->Open(slashed(dir), "rec"), qPrintable(file->errorText));
+    QCOMPARE(file->baseName, QStringLiteral("rec"));
+    QCOMPARE(file->datPath, dir.path() + "/REC.dat");
+}
+
+void TestOpen::baseName_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow(".DAT") << "rec.DAT" << "rec";
+    QTest::newRow(".cfg") << "rec.cfg" << "rec";
+    QTest::newRow(".Hdr") << "rec.Hdr" << "rec";
+    QTest::newRow(".inf") << "rec.inf" << "rec";
+    QTest::newRow(".AUX") << "rec.AUX" << "rec";
+    QTest::newRow("other suffix") << "rec.txt" << "rec.txt";
+    QTest::newRow("no suffix") << "rec" << "rec";
+    QTest::newRow("only a suffix") << ".dat" << ".dat";
+    QTest::newRow("two suffixes") << "rec.cfg.dat" << "rec.cfg";
+}
+
+void TestOpen::baseName()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, expected);
+    // A directory that does not exist stops the open right after the base
+    // name is derived, which then stays.
+    auto file = newRecording();
+    QVERIFY(!file->Open("/nonexistent-oscivane-dir/", fileName));
+    QCOMPARE(file->baseName, expected);
+}
+
+void TestOpen::emptyFileName()
+{
+    // The directory is not looked at: it does not exist either.
+    auto file = newRecording();
+    QVERIFY(!file->Open("/nonexistent-oscivane-dir/", QString()));
+    QCOMPARE(file->errorText, QStringLiteral("The Filename is Error!"));
+}
+
+void TestOpen::missingDirectory()
+{
+    auto file = newRecording();
+    QVERIFY(!file->Open("/nonexistent-oscivane-dir/x/", "rec.dat"));
+    QCOMPARE(file->errorText, QStringLiteral("The Path is Error!(/nonexistent-oscivane-dir/x/)"));
+    QVERIFY(file->dirPath.isEmpty());
+}
+
+void TestOpen::subdirectoryIsNoCompanion()
+{
+    QTemporaryDir dir;
+    writeRecording(dir.path(), "rec.CFG", "rec.DAT");
+    QVERIFY(QDir(dir.path()).mkdir("rec.HDR"));
+    QVERIFY(write(dir.path(), "rec.HDR/x.txt", "inside"));
+    auto file = newRecording();
+    QVERIFY2(file->Open(slashed(dir), "rec.DAT"), qPrintable(file->errorText));
+    QVERIFY(file->hdrPath.isEmpty());
+    QVERIFY(file->headerText.isEmpty());
+    QVERIFY(file->auxPath.isEmpty());
+}
+
+void TestOpen::headerFile_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("expected");
+    const QByteArray line300(300, 'x');
+    const QByteArray line301(301, 'y');
+    QTest::newRow("300 characters accepted")
+        << QByteArray("a\n" + line300 + "\nb\n") << QString("a\n" + line300 + "\nb\n");
+    QTest::newRow("301 characters: format error")
+        << QByteArray("a\n" + line301 + "\nb\n") << QString("The Header File's Format is Error");
+    QTest::newRow("empty third line ends it") << QByteArray("one\ntwo\n\nthree\n")
+                                              << QString("one\ntwo\n");
+    QTest::newRow("CR LF lines") << QByteArray("one\r\ntwo\r\n") << QString("one\ntwo\n");
+    QTest::newRow("last line without terminator") << QByteArray("one\ntwo") << QString("one\ntwo\n");
+    QTest::newRow("UTF-8 text") << QByteArray("\xe7\x94\xb2\xe7\xba\xbf\n")
+                                << QString::fromUtf8("\xe7\x94\xb2\xe7\xba\xbf\n");
+    QTest::newRow("GBK text") << QByteArray("\xbc\xd7\xcf\xdf\n")
+                              << QString::fromUtf8("\xe7\x94\xb2\xe7\xba\xbf\n");
+}
+
+void TestOpen::headerFile()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    QVERIFY(write(dir.path(), "rec.hdr", content));
+    auto file = newRecording();
+    file->hdrPath = dir.path() + "/rec.hdr";
+    QVERIFY(file->ReadHeaderFile());
+    QCOMPARE(file->headerText, expected);
+}
+
+void TestOpen::headerFileMissing()
+{
+    auto file = newRecording();
+    file->headerText = "old";
+    QVERIFY(file->ReadHeaderFile());
+    QVERIFY(file->headerText.isEmpty());
+    file->hdrPath = "/nonexistent-oscivane-dir/rec.hdr";
+    QVERIFY(file->ReadHeaderFile());
+    QVERIFY(file->headerText.isEmpty());
+}
+
+void TestOpen::failedOpenKeepsDisplayState()
+{
+    QTemporaryDir dir;
+    writeRecording(dir.path(), "rec.cfg", "rec.dat");
+    auto file = newRecording();
+    QVERIFY2(file->Open(slashed(dir), "rec.dat"), qPrintable(file->errorText));
+    file->display.zoomX = 2.0;
+    file->display.analogGroup[0] = 5;
+    file->display.groupHidden[3] = true;
+    file->display.lineCDot = 2;
+
+    QVERIFY(!file->Open(slashed(dir), "missing.dat"));
+    QCOMPARE(file->errorText, QStringLiteral("Config Files Open Failed"));
+    QVERIFY(file->analogChannels.isEmpty());
+    QCOMPARE(file->analogCount, 0);
+    QVERIFY(file->baseName.isEmpty());
+    QCOMPARE(file->display.zoomX, 2.0);
+    QCOMPARE(file->display.analogGroup[0], 5);
+    QVERIFY(file->display.groupHidden[3]);
+    QCOMPARE(file->display.lineCDot, 2.0);
+
+    // ... and the next open starts from it.
+    QVERIFY(file->Open(slashed(dir), "rec.dat"));
+    QCOMPARE(file->display.zoomX, 2.0);
+    QCOMPARE(file->display.analogGroup[0], 5);
+}
+
+void TestOpen::readerMessageSurvivesReset()
+{
+    QTemporaryDir dir;
+    QByteArray cfg(goodCfg);
+    cfg.replace("2,1A,1D", "3,1A,1D");
+    QVERIFY(write(dir.path(), "rec.cfg", cfg));
+    QVERIFY(write(dir.path(), "rec.dat", goodDat));
+    auto file = newRecording();
+    QVERIFY(!file->Open(slashed(dir), "rec.dat"));
+    QCOMPARE(file->errorText, QStringLiteral("Config File, Line 2, Channel Count Error"));
+    QVERIFY(file->cfgPath.isEmpty());
+}
+
+void TestOpen::failureAlwaysHasMessage_data()
+{
+    // Failures the readers report without a text; Open names them.
+    QTest::addColumn<QByteArray>("cfg");
+    QTest::addColumn<QString>("expected");
+    const QByteArray good(goodCfg);
+    QTest::newRow("ends after the channel lines")
+        << good.left(good.indexOf("50\n")) << "Config File, Line 5, Unexpected End of File";
+    QTest::newRow("ends in empty lines")
+        << QByteArray(good.left(good.indexOf("50\n")) + "\n\n")
+        << "Config File, Line 7, Unexpected End of File";
+    QTest::newRow("empty file") << QByteArray() << "Config File, Line 1, Unexpected End of File";
+    QTest::newRow("station line without a device")
+        << QByteArray(good).replace("North,7,1999", "North")
+        << "Config File, Line 1, Required Field Missing!";
+    QTest::newRow("time-stamp line without a sample count")
+        << QByteArray(good).replace("\n1\n1000,4\n", "\n0\n0\n")
+        << "Config File, Line 7, Required Field Missing!";
+    QTest::newRow("more than 10000 segments")
+        << QByteArray(good).replace("\n1\n1000,4\n", "\n10001\n1000,4\n")
+        << "Config File, Line 6, Rate Count Over Limited(10000)!";
+    QTest::newRow("no channels")
+        << QByteArray("North,7,1999\n0,0A,0D\n50\n1\n1000,4\n04/03/2021,10:00:00.000000\n"
+                      "04/03/2021,10:00:00.001000\nASCII\n1\n")
+        << "Config File, No Channels!";
+    QTest::newRow("no samples") << QByteArray(good).replace("1000,4", "1000,0")
+                                << "Config File, No Samples!";
+    QTest::newRow("time-stamped, sample count 0")
+        << QByteArray(good).replace("\n1\n1000,4\n", "\n0\n0,0\n") << "Config File, No Samples!";
+}
+
+void TestOpen::failureAlwaysHasMessage()
+{
+    QFETCH(QByteArray, cfg);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    QVERIFY(write(dir.path(), "rec.cfg", cfg));
+    QVERIFY(write(dir.path(), "rec.dat", goodDat));
+    auto file = newRecording();
+    QVERIFY(!file->Open(slashed(dir), "rec.dat"));
+    QCOMPARE(file->errorText, expected);
+}
+
+void TestOpen::recorderDocumentOfThisRecordingOnly()
+{
+    QTemporaryDir dir;
+    writeRecording(dir.path(), "rec.cfg", "rec.dat");
+    QVERIFY(write(dir.path(), "rec.aux", auxDocument));
+    writeRecording(dir.path(), "plain.cfg", "plain.dat");
+    auto file = newRecording();
+    QVERIFY(file->Open(slashed(dir), "rec.dat"));
+    QCOMPARE(file->dfrConfig.components.size(), 1);
+    QCOMPARE(file->dfrConfig.type, QStringLiteral("T1"));
+    // Opening it again does not add a second copy of its document ...
+    QVERIFY(file->Open(slashed(dir), "rec.dat"));
+    QCOMPARE(file->dfrConfig.components.size(), 1);
+    // ... and a recording without one has none.
+    QVERIFY(file->Open(slashed(dir), "plain.dat"));
+    QVERIFY(file->dfrConfig.components.isEmpty());
+    QVERIFY(file->dfrConfig.type.isEmpty());
+    // Nor does a failed open keep the previous one.
+    QVERIFY(file->Open(slashed(dir), "rec.dat"));
+    QVERIFY(!file->Open(slashed(dir), "missing.dat"));
+    QVERIFY(file->dfrConfig.components.isEmpty());
+}
+
+void TestOpen::expansionWhenExtensive()
+{
+    // 1000 Hz (100 samples) then 50 Hz (10 values): expanded only when the
+    // setting asks for it.
+    QTemporaryDir dir;
+    QByteArray cfg(goodCfg);
+    cfg.replace("\n1\n1000,4\n", "\n2\n1000,100\n50,110\n");
+    QByteArray dat;
+    for (int i = 0; i < 110; ++i)
+        dat += QByteArray::number(i + 1) + ",0," + QByteArray::number(i % 7) + ",0\n";
+    QVERIFY(write(dir.path(), "rec.cfg", cfg));
+    QVERIFY(write(dir.path(), "rec.dat", dat));
+    auto file = newRecording();
+    QVERIFY2(file->Open(slashed(dir), "rec.dat"), qPrintable(file->errorText));
+    QCOMPARE(file->sampleRates, (QVector<double>{1000, 50}));
+    CWaveToolEnv::Instance()->Extensive = true;
+    QVERIFY(file->Open(slashed(dir), "rec.dat"));
+    QCOMPARE(file->sampleRates, (QVector<double>{1000, 600}));
+    QCOMPARE(file->analogChannels.at(0).samples.size(), file->TotalDots());
+}
+
+OSCIVANE_TEST_MAIN(TestOpen)
+#include "tst_open.moc"
