@@ -158,6 +158,9 @@ int main(int argc, char *argv[])
         if (options.screenshot.isEmpty())
             return;
         QTimer::singleShot(settleMsecs, &window, [&]() {
+            // No text cursor or selection in the picture.
+            if (QWidget *focused = QApplication::focusWidget())
+                focused->clearFocus();
             if (!window.grab().save(options.screenshot, "PNG")) {
                 printError(QStringLiteral("could not write %1").arg(options.screenshot));
                 exitCode = 1;
