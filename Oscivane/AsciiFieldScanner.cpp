@@ -24,6 +24,19 @@ inline bool isPlain(unsigned char c)
 }
 
 constexpr quint64 maxMagnitude = ~quint64(0);
+
+// The value of a long run of digits; false when it does not fit 64 bits.
+bool exactMagnitude(const unsigned char *begin, const unsigned char *end, quint64 &magnitude)
+{
+    magnitude = 0;
+    for (const unsigned char *p = begin; p < end; ++p) {
+        const unsigned digit = unsigned(*p - '0');
+        if (magnitude > (maxMagnitude - digit) / 10)
+            return false;
+        magnitude = magnitude * 10 + digit;
+    }
+    return true;
+}
 constexpr quint64 int64Limit = quint64(1) << 63; // |INT64_MIN|
 
 } // namespace
@@ -49,17 +62,13 @@ int AsciiFieldScanner::scan(const char *begin, const char *end)
             negative = *p == '-';
             ++p;
         }
+        const unsigned char *digitsBegin = p;
         quint64 magnitude = 0;
-        bool digits = false;
-        bool overflow = false;
-        for (; p < e && unsigned(*p - '0') < 10u; ++p) {
-            const unsigned digit = unsigned(*p - '0');
-            if (magnitude > (maxMagnitude - digit) / 10)
-                overflow = true;
-            else
-                magnitude = magnitude * 10 + digit;
-            digits = true;
-        }
+        for (; p < e && unsigned(*p - '0') < 10u; ++p)
+            magnitude = magnitude * 10 + unsigned(*p - '0');
+        const bool digits = p != digitsBegin;
+        // Up to 19 digits cannot wrap; longer runs are summed again with care.
+        const bool overflow = p - digitsBegin > 19 && !exactMagnitude(digitsBegin, p, magnitude);
         while (p < e && isBlank(*p))
             ++p;
         bool number = digits && !overflow;

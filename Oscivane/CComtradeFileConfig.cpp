@@ -14,6 +14,11 @@
 
 namespace {
 
+// Far beyond any configuration (4096 channel lines and 10000 rate lines);
+// a larger file is not read, since the whole of it is decoded for the codec
+// test and a line of it could outgrow a string.
+constexpr qint64 maxConfigBytes = 64 * 1024 * 1024;
+
 // The non-empty lines of the configuration, with the physical line number
 // of the last one fetched kept in the recording for its messages.
 class ConfigLines
@@ -316,6 +321,10 @@ bool CComtradeFile::ReadConfigFile()
     QFile file(cfgPath);
     if (cfgPath.isEmpty() || !file.open(QIODevice::ReadOnly)) {
         errorText = tr("Config Files Open Failed") + cfgPath;
+        return false;
+    }
+    if (file.size() > maxConfigBytes) {
+        errorText = tr("Config File %1 is too large").arg(cfgPath);
         return false;
     }
     QTextStream stream(&file);

@@ -8,10 +8,10 @@
 #include "SampleSeries.h"
 
 #include <QFile>
-#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -43,6 +43,8 @@ double periodUs(double rate)
     return std::isfinite(period) ? period : 0.0;
 }
 
+// Microseconds as a stamp, held within range where a nonsense rate would
+// leave it.
 qint64 toStamp(double us)
 {
     if (!(std::fabs(us) < 9.0e18))
@@ -61,7 +63,7 @@ void fillStamps(const CComtradeFile &file, qint64 *stamps, qint64 total)
     double base = 0.0;
     for (int k = 0; k < segments; ++k) {
         const qint64 rate = wholeRate(file.sampleRates.at(k));
-        const qint64 steps = std::max<qint32>(0, file.segmentCounts.at(k)) + (k == 0 ? 1 : 0);
+        const qint64 steps = std::max<qint64>(0, file.segmentCounts.at(k)) + (k == 0 ? 1 : 0);
         if (k > 0) {
             base += file.cumulativeEndSamp ? periodUs(file.sampleRates.at(k - 1))
                                            : periodUs(double(rate));
@@ -75,43 +77,31 @@ void fillStamps(const CComtradeFile &file, qint64 *stamps, qint64 total)
     }
 }
 
-bool readAscii(CComtradeFile &file, QFile &data, const SampleSeries &series, int total)
+bool readAscii(CComtradeFile &file, QFile &data, SampleSeries &series, int total)
 {
-    const int analog = file.analogCount;
-    const int status = file.digitalCount;
-    const int fields = analog + status + 2;
+    const int channels = file.analogCount + file.digitalCount;
+    const int fields = channels + 2;
+    const int block = SampleSeries::rowsPerBlock(4 * qint64(channels));
+    std::vector<qint32> rows(size_t(block) * size_t(channels));
     DataLineReader lines(data);
     AsciiFieldScanner scanner(fields);
-    for (int s = 0; s < total; ++s) {
-        const char *begin = nullptr;
-        const char *end = nullptr;
-        if (lines.next(begin, end) != DataLineReader::Line || scanner.scan(begin, end) != fields) {
-            file.errorText = QStringLiteral("数据文件 %1 行格式不正确").arg(s + 1);
-            return false;
+    for (int first = 0; first < total; first += block) {
+        const int n = std::min(block, total - first);
+        qint32 *row = rows.data();
+        for (int r = 0; r < n; ++r, row += channels) {
+            const char *begin = nullptr;
+            const char *end = nullptr;
+            if (lines.next(begin, end) != DataLineReader::Line
+                || scanner.scan(begin, end) != fields) {
+                file.errorText = QStringLiteral("数据文件 %1 行格式不正确").arg(first + r + 1);
+                return false;
+            }
+            for (int k = 0; k < channels; ++k)
+                row[k] = scanner.intValue(2 + k);
         }
-        for (int c = 0; c < analog; ++c)
-            series.analog(c)[s] = scanner.intValue(2 + c);
-        for (int d = 0; d < status; ++d)
-            series.status(d)[s] = char(scanner.intValue(2 + analog + d));
+        series.storeRows(rows.data(), n, first);
     }
     return true;
-}
-
-// Records [first, first + count): analog values 16-bit two's complement,
-// status channel d bit d mod 8 of status byte d / 8 (the bit order of
-// GetBit).
-void decodeRecords(const uchar *records, qint64 count, int first, qint64 recordBytes,
-                   int analog, int status, const SampleSeries &series)
-{
-    for (qint64 r = 0; r < count; ++r) {
-        const uchar *values = records + r * recordBytes + 8;
-        const int s = first + int(r);
-        for (int c = 0; c < analog; ++c)
-            series.analog(c)[s] = qFromLittleEndian<qint16>(values + 2 * c);
-        const uchar *bits = values + 2 * analog;
-        for (int d = 0; d < status; ++d)
-            series.status(d)[s] = char((bits[d >> 3] >> (d & 7)) & 1);
-    }
 }
 
 bool readBinary(CComtradeFile &file, QFile &data, SampleSeries &series, int total)
@@ -124,7 +114,7 @@ bool readBinary(CComtradeFile &file, QFile &data, SampleSeries &series, int tota
         const qint64 n = records.next(total - s, chunk);
         if (n <= 0)
             break;
-        decodeRecords(chunk, n, s, recordBytes, file.analogCount, file.digitalCount, series);
+        series.storeRecords(chunk, n, s, recordBytes, false);
         s += int(n);
     }
     // A short file: what it does not hold is invalid, not a repeated record.

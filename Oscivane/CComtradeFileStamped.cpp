@@ -11,86 +11,85 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace {
 
 // Values beyond these mark a missing ASCII value.
 constexpr int asciiHighest = 99998;
 constexpr int asciiLowest = -99999;
-// The BINARY invalid marker (bytes 0x00 0x80).
-constexpr qint16 binaryInvalid = -32768;
+
+// Scans one line; false for a line that is passed over (too long, or too
+// few fields; extra fields are ignored).
+bool scanLine(DataLineReader::Result got, AsciiFieldScanner &scanner, const char *begin,
+              const char *end, int channels)
+{
+    return got == DataLineReader::Line && scanner.scan(begin, end) >= channels + 2;
+}
 
 void readAscii(CComtradeFile &file, QFile &data, SampleSeries &series, int count)
 {
     const int analog = file.analogCount;
     const int channels = analog + file.digitalCount;
+    const int block = SampleSeries::rowsPerBlock(4 * qint64(channels));
+    std::vector<qint32> rows(size_t(block) * size_t(channels));
     DataLineReader lines(data);
     AsciiFieldScanner scanner(channels + 2);
     qint64 *stamps = series.stamps();
-    int i = 0;
-    for (; i < count; ++i) {
-        const char *begin = nullptr;
-        const char *end = nullptr;
-        const DataLineReader::Result got = lines.next(begin, end);
-        if (got == DataLineReader::End)
-            break;
-        // A line passed over holds no sample: invalid zeros, stamp 0.
-        if (got == DataLineReader::TooLong || scanner.scan(begin, end) < channels + 2) {
-            series.markMissing(i, i + 1);
-            continue;
-        }
-        stamps[i] = scanner.longValue(1);
-        for (int k = 0; k < channels; ++k) {
-            int v = scanner.intValue(k + 2);
-            const bool valid = v <= asciiHighest && v >= asciiLowest;
-            if (!valid)
-                v = 0;
-            if (k < analog) {
-                series.analog(k)[i] = v;
-                if (!valid)
+    int stored = 0;
+    bool atEnd = false;
+    while (stored < count && !atEnd) {
+        const int first = stored;
+        const int n = std::min(block, count - first);
+        int r = 0;
+        for (; r < n; ++r) {
+            qint32 *row = rows.data() + size_t(r) * size_t(channels);
+            const int i = first + r;
+            const char *begin = nullptr;
+            const char *end = nullptr;
+            const DataLineReader::Result got = lines.next(begin, end);
+            if (got == DataLineReader::End) {
+                atEnd = true;
+                break;
+            }
+            if (!scanLine(got, scanner, begin, end, channels)) {
+                // Passed over: no sample here, so invalid zeros with stamp 0.
+                std::fill_n(row, channels, 0);
+                series.markMissing(i, i + 1);
+                continue;
+            }
+            stamps[i] = scanner.longValue(1);
+            for (int k = 0; k < channels; ++k) {
+                const int v = scanner.intValue(k + 2);
+                const bool valid = v <= asciiHighest && v >= asciiLowest;
+                row[k] = valid ? v : 0;
+                if (!valid && k < analog)
                     series.setInvalid(k, i);
-            } else {
-                series.status(k - analog)[i] = char(v);
             }
         }
+        series.storeRows(rows.data(), r, first);
+        stored = first + r;
     }
-    series.markMissing(i, count);
-}
-
-void decodeRecords(const uchar *records, qint64 count, int first, qint64 recordBytes,
-                   int analog, int status, SampleSeries &series)
-{
-    qint64 *stamps = series.stamps();
-    for (qint64 r = 0; r < count; ++r) {
-        const uchar *record = records + r * recordBytes;
-        const int i = first + int(r);
-        stamps[i] = qFromLittleEndian<qint32>(record + 4);
-        const uchar *values = record + 8;
-        for (int c = 0; c < analog; ++c) {
-            const qint16 v = qFromLittleEndian<qint16>(values + 2 * c);
-            if (v == binaryInvalid)
-                series.setInvalid(c, i); // the sample stays 0
-            else
-                series.analog(c)[i] = v;
-        }
-        const uchar *bits = values + 2 * analog;
-        for (int d = 0; d < status; ++d)
-            series.status(d)[i] = char((bits[d >> 3] >> (d & 7)) & 1);
-    }
+    // Lines missing at the end of the file: invalid zeros with stamp 0.
+    series.markMissing(stored, count);
 }
 
 void readBinary(CComtradeFile &file, QFile &data, SampleSeries &series, int count)
 {
     const qint64 recordBytes = SampleSeries::recordSize(file.analogCount, file.digitalCount);
     DataRecordReader records(data, recordBytes);
+    qint64 *stamps = series.stamps();
     int i = 0;
     while (i < count) {
         const uchar *chunk = nullptr;
         const qint64 n = records.next(count - i, chunk);
         if (n <= 0)
             break;
-        decodeRecords(chunk, n, i, recordBytes, file.analogCount, file.digitalCount, series);
+        for (qint64 r = 0; r < n; ++r)
+            stamps[i + r] = qFromLittleEndian<qint32>(chunk + r * recordBytes + 4);
+        series.storeRecords(chunk, n, i, recordBytes, true);
         i += int(n);
     }
     // Records the file does not hold: invalid zeros with stamp 0.

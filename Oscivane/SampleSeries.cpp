@@ -2,6 +2,8 @@
 
 #include "CComtradeFile.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <cstring>
 
@@ -49,7 +51,7 @@ SampleSeries::SampleSeries(CComtradeFile &file, int count)
     analogData.reserve(size_t(file.analogChannels.size()));
     validBits.reserve(size_t(file.analogChannels.size()));
     for (AnalogChannel &channel : file.analogChannels) {
-        channel.samples = QVector<qint32>(n, 0);
+        channel.samples = QVector<qint32>(n); // zero-filled front to back
         channel.valid = QBitArray(n, true);
         analogData.push_back(channel.samples.data());
         validBits.push_back(&channel.valid);
@@ -59,9 +61,68 @@ SampleSeries::SampleSeries(CComtradeFile &file, int count)
         channel.states = QByteArray(n, '\0');
         statusData.push_back(channel.states.data());
     }
-    file.timeStamps = QVector<qint64>(n, 0);
+    file.timeStamps = QVector<qint64>(n);
     stampData = file.timeStamps.data();
     file.fullScales = QVector<double>(file.analogCount, 10.0);
+}
+
+int SampleSeries::rowsPerBlock(qint64 rowBytes)
+{
+    return int(std::clamp<qint64>(64 * 1024 / std::max<qint64>(1, rowBytes), 16, 1024));
+}
+
+void SampleSeries::storeRecords(const uchar *records, qint64 count, int first,
+                                qint64 recordBytes, bool invalidMarker)
+{
+    // Channel by channel within blocks of records that stay in the cache:
+    // writing every series at once, record by record, makes the stores of
+    // many series compete for the same cache sets.
+    const qint64 block = rowsPerBlock(recordBytes);
+    const size_t analog = analogData.size();
+    for (qint64 r0 = 0; r0 < count; r0 += block) {
+        const int n = int(std::min(block, count - r0));
+        const int s0 = first + int(r0);
+        const uchar *values = records + r0 * recordBytes + 8;
+        for (size_t c = 0; c < analog; ++c) {
+            qint32 *out = analogData[c] + s0;
+            const uchar *in = values + 2 * c;
+            for (int r = 0; r < n; ++r, in += recordBytes) {
+                const qint16 v = qFromLittleEndian<qint16>(in);
+                if (invalidMarker && v == -32768) {
+                    out[r] = 0;
+                    validBits[c]->clearBit(s0 + r);
+                } else {
+                    out[r] = v;
+                }
+            }
+        }
+        const uchar *bits = values + 2 * analog;
+        for (size_t d = 0; d < statusData.size(); ++d) {
+            char *out = statusData[d] + s0;
+            const uchar *in = bits + (d >> 3);
+            const int shift = int(d & 7);
+            for (int r = 0; r < n; ++r, in += recordBytes)
+                out[r] = char((*in >> shift) & 1);
+        }
+    }
+}
+
+void SampleSeries::storeRows(const qint32 *rows, int rowCount, int first)
+{
+    const size_t analog = analogData.size();
+    const size_t width = analog + statusData.size();
+    for (size_t c = 0; c < analog; ++c) {
+        qint32 *out = analogData[c] + first;
+        const qint32 *in = rows + c;
+        for (int r = 0; r < rowCount; ++r, in += width)
+            out[r] = *in;
+    }
+    for (size_t d = 0; d < statusData.size(); ++d) {
+        char *out = statusData[d] + first;
+        const qint32 *in = rows + analog + d;
+        for (int r = 0; r < rowCount; ++r, in += width)
+            out[r] = char(*in);
+    }
 }
 
 void SampleSeries::setInvalid(int channel, int index)

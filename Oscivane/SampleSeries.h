@@ -47,6 +47,25 @@ public:
     char *status(int channel) const { return statusData[size_t(channel)]; }
     qint64 *stamps() const { return stampData; }
 
+    // Samples per block when values are gathered row by row (a data line,
+    // a record) and stored channel by channel: about 64 KiB of rows.
+    static int rowsPerBlock(qint64 rowBytes);
+
+    // BINARY records for the samples first .. first + count - 1, decoded
+    // straight from the read buffer: analog values 16-bit two's complement
+    // little-endian from offset 8, status channel d bit d mod 8 of byte
+    // d / 8 of the status words (the bit order of GetBit). With
+    // invalidMarker, the value -32768 stores 0 with its validity bit
+    // cleared.
+    void storeRecords(const uchar *records, qint64 count, int first, qint64 recordBytes,
+                      bool invalidMarker);
+
+    // Rows of channel values, one row of analogCount + digitalCount values
+    // per sample, for the samples first .. first + rowCount - 1: analog
+    // values as they are, status values by their low byte. Writing channel
+    // by channel keeps each series a sequential run.
+    void storeRows(const qint32 *rows, int rowCount, int first);
+
     // Clears the validity bit of one analog sample.
     void setInvalid(int channel, int index);
     // Samples [from, to) that the file does not hold: analog values 0 with

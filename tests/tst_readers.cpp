@@ -3,134 +3,15 @@
 #include "CComtradeFile.h"
 #include "CWaveToolEnv.h"
 #include "DataLineReader.h"
+#include "ReaderFixtures.h"
 
 #include <QBuffer>
-#include <QDir>
-#include <QtEndian>
+#include <QFile>
 
 #include <climits>
 #include <memory>
 
-namespace {
-
-QString workFile(const QString &name)
-{
-    return QDir::current().absoluteFilePath(name);
-}
-
-// The lines of a small configuration: one analog and one status channel,
-// one segment of 4 samples at 1000 Hz, ASCII. Rows change what they test.
-struct CfgLines
-{
-    QString station = "Station,7,1999";
-    QString countLine; // empty: from the channel lines
-    QStringList analog = {"1,Ia,A,,A,0.01,0,0,-32767,32767,1,1,S"};
-    QStringList status = {"1,Trip,,,0"};
-    QString frequency = "50";
-    QStringList rates = {"1", "1000,4"};
-    QString start = "03/04/2021,10:00:00.000";
-    QString trigger = "03/04/2021,10:00:00.100";
-    QString type = "ASCII";
-    QStringList tail = {"1"};
-
-    QByteArray text() const
-    {
-        QStringList lines{station};
-        lines << (countLine.isEmpty() ? QString("%1,%2A,%3D")
-                                            .arg(analog.size() + status.size())
-                                            .arg(analog.size())
-                                            .arg(status.size())
-                                      : countLine);
-        lines << analog << status << frequency << rates << start << trigger << type << tail;
-        return (lines.join('\n') + '\n').toUtf8();
-    }
-};
-
-bool readConfig(CComtradeFile &file, const QByteArray &text)
-{
-    const QString path = workFile("rec.cfg");
-    if (!testsupport::writeFile(path, text))
-        return false;
-    file.cfgPath = path;
-    return file.ReadConfigFile();
-}
-
-// A recording as the configuration reader leaves it, for the data readers.
-void configure(CComtradeFile &file, int analog, int status, bool ascii)
-{
-    file.analogCount = analog;
-    file.digitalCount = status;
-    file.totalChannels = analog + status;
-    for (int c = 0; c < analog; ++c)
-        file.analogChannels.append(AnalogChannel());
-    for (int d = 0; d < status; ++d)
-        file.digitalChannels.append(DigitalChannel());
-    file.isAscii = ascii;
-}
-
-void setRates(CComtradeFile &file, const QVector<double> &rates, const QVector<int> &counts,
-              bool cumulative)
-{
-    file.rateCount = rates.size();
-    file.sampleRates = rates;
-    file.segmentCounts = counts;
-    file.cumulativeEndSamp = cumulative;
-}
-
-bool writeData(CComtradeFile &file, const QByteArray &bytes)
-{
-    file.datPath = workFile("rec.dat");
-    return testsupport::writeFile(file.datPath, bytes);
-}
-
-// One BINARY record: number, stamp, analog values, status bytes.
-QByteArray record(qint32 number, qint32 stamp, const QVector<qint16> &analog,
-                  const QByteArray &status = QByteArray())
-{
-    QByteArray bytes(8 + 2 * analog.size(), '\0');
-    qToLittleEndian(number, bytes.data());
-    qToLittleEndian(stamp, bytes.data() + 4);
-    for (int c = 0; c < analog.size(); ++c)
-        qToLittleEndian(analog.at(c), bytes.data() + 8 + 2 * c);
-    return bytes + status;
-}
-
-// ASCII lines "n,stamp,v" for one analog channel.
-QByteArray asciiLines(const QVector<qint64> &stamps, int value = 0)
-{
-    QByteArray text;
-    for (int i = 0; i < stamps.size(); ++i)
-        text += QByteArray::number(i + 1) + ',' + QByteArray::number(stamps.at(i)) + ','
-                + QByteArray::number(value) + '\n';
-    return text;
-}
-
-QString validPattern(const QBitArray &bits)
-{
-    QString pattern;
-    for (int i = 0; i < bits.size(); ++i)
-        pattern += bits.testBit(i) ? '1' : '0';
-    return pattern;
-}
-
-QVector<int> statesOf(const QByteArray &states)
-{
-    QVector<int> values;
-    for (char c : states)
-        values.append(quint8(c));
-    return values;
-}
-
-QString tooShort(const QString &path, qint64 held, qint64 count)
-{
-    return QString("Data File %1 can hold at most %2 samples, too few for the %3 of the "
-                   "configuration")
-        .arg(path)
-        .arg(held)
-        .arg(count);
-}
-
-} // namespace
+using namespace readerfixtures;
 
 class TestReaders : public QObject
 {
@@ -496,6 +377,21 @@ private slots:
         file->cfgPath = workFile("missing.cfg");
         QVERIFY(!file->ReadConfigFile());
         QCOMPARE(file->errorText, "Config Files Open Failed" + workFile("missing.cfg"));
+    }
+
+    void configTooLarge()
+    {
+        CfgLines cfg;
+        const QString path = workFile("huge.cfg");
+        QVERIFY(testsupport::writeFile(path, cfg.text()));
+        QFile file(path);
+        QVERIFY(file.resize(64 * 1024 * 1024 + 1)); // sparse: no bytes written
+        auto recording = std::make_unique<CComtradeFile>();
+        recording->cfgPath = path;
+        QVERIFY(!recording->ReadConfigFile());
+        QCOMPARE(recording->errorText, QString("Config File %1 is too large").arg(path));
+        QVERIFY(file.resize(64 * 1024 * 1024));
+        QVERIFY(recording->ReadConfigFile());
     }
 
     // ---- fixed-rate data file ------------------------------------------------
