@@ -69,88 +69,134 @@ auto heldValue(const Container &series, qint64 index) -> decltype(series.at(0))
     return series.at(series.size() - 1);
 }
 
-// Replaces low-rate segment l, starting at sample p0, by its 600 Hz trace.
-// False, with the recording unchanged, when its span gives no samples or
-// more than a recording can hold.
-bool expandSegment(CComtradeFile &file, int l, qint64 p0, const double *table, qint64 tableSize)
+// The run of one low-rate segment: n stored values at position, to become
+// count samples at 600 Hz from time t0 on.
+struct Run
 {
-    QVector<qint64> &timeStamps = file.timeStamps;
-    const int rateCount = file.rateCount;
+    int position = 0;
+    int n = 0;
+    int count = 0;
+    qint64 t0 = 0;
+};
+
+// The new sample count of segment l (starting at sample p0): the span up to
+// the next segment's first sample (or the last sample) times 600 per
+// second, one more for the last segment. False when it gives no samples,
+// more than 600 per stored value, or more than a recording can hold.
+bool plannedRun(const CComtradeFile &file, int l, qint64 p0, Run &run)
+{
+    const QVector<qint64> &stamps = file.timeStamps;
     const int n = file.segmentCount(l);
-    const qint64 last = timeStamps.size() - 1;
-    if (l > 0 && p0 > last)
+    const qint64 last = stamps.size() - 1;
+    if (last < 0 || (l > 0 && p0 > last))
         return false;
-    const qint64 t0 = l > 0 ? timeStamps.at(int(p0)) : 0;
-    const qint64 t1 = timeStamps.at(int(std::min(p0 + n, last)));
+    const qint64 t0 = l > 0 ? stamps.at(int(p0)) : 0;
+    const qint64 t1 = stamps.at(int(std::min(p0 + n, last)));
     qint64 span = 0;
     qint64 scaled = 0;
     if (__builtin_sub_overflow(t1, t0, &span) || __builtin_mul_overflow(span, qint64(12), &scaled))
         return false;
     qint64 m = qint64(double(scaled) * 50.0 / 1000000.0);
-    if (l >= rateCount - 1)
+    if (l >= file.rateCount - 1)
         ++m;
-    const qint64 removed = std::min<qint64>(n, timeStamps.size() - p0);
-    if (m <= 0 || timeStamps.size() - removed + m > maxExpandedDots)
+    // A stored value stands for at most one second (a rate of 1 Hz or
+    // more): stamps that claim more would turn a small file into gigabytes.
+    const qint64 removed = std::min<qint64>(n, stamps.size() - p0);
+    if (m <= 0 || m > qint64(expandedRate) * n + 1 || stamps.size() - removed + m > maxExpandedDots)
         return false;
+    run.position = int(p0);
+    run.n = n;
+    run.count = int(m);
+    run.t0 = t0;
+    return true;
+}
 
-    const int position = int(p0);
-    const int count = int(m);
-    QVector<qint64> stamps(count);
-    for (int j = 0; j < count; ++j)
-        stamps[j] = qint64(double(t0) + j * 1000.0 * 1000.0 / 600.0);
-    RemoveVector(timeStamps, position, n);
-    InsertVector(timeStamps, stamps, position - 1);
+// sin of whole degrees -359 .. 359 at index degrees + 359, with the
+// expansion's own value of pi.
+struct SineTable
+{
+    double values[719];
+    SineTable()
+    {
+        for (int a = -359; a <= 359; ++a)
+            values[a + 359] = std::sin(a * 3.14159265359 / 180);
+    }
+    double at(int degrees) const { return values[degrees + 359]; }
+};
 
-    const bool follows = l >= 1 && l < rateCount - 1 && l + 1 < file.sampleRates.size()
+// One cycle of a sine per stored value, its peak the stored raw count; the
+// phase starts at phi and moves by step at every new cycle.
+void expandAnalog(AnalogChannel &channel, const Run &run, double phi, double step,
+                  const SineTable &sine, QVector<qint32> &trace)
+{
+    const QVector<qint32> &old = channel.samples;
+    int cycle = 0;
+    qint32 amplitude = old.isEmpty() ? 0 : heldValue(old, run.position);
+    for (int j = 0; j < run.count; ++j) {
+        if (j / samplesPerCycle != cycle) {
+            cycle = j / samplesPerCycle;
+            phi += step;
+            amplitude = old.isEmpty() ? 0 : heldValue(old, qint64(run.position) + cycle);
+        }
+        const double degrees = phi + 30.0 * j;
+        const int angle = std::isfinite(degrees) ? int(std::fmod(std::trunc(degrees), 360.0)) : 0;
+        trace[j] = qint32(amplitude * sine.at(angle));
+    }
+    RemoveVector(channel.samples, run.position, run.n);
+    InsertVector(channel.samples, trace, run.position - 1);
+    RemoveBits(channel.valid, run.position, run.n);
+    InsertBits(channel.valid, QBitArray(run.count, true), run.position - 1);
+}
+
+// Each stored state lasts one cycle.
+void expandStatus(DigitalChannel &channel, const Run &run, QByteArray &states)
+{
+    const QByteArray &old = channel.states;
+    for (int j = 0; j < run.count; ++j)
+        states[j] = old.isEmpty() ? '\0' : heldValue(old, qint64(run.position) + j / samplesPerCycle);
+    RemoveBytes(channel.states, run.position, run.n);
+    InsertBytes(channel.states, states, run.position - 1);
+}
+
+// Replaces low-rate segment l, starting at sample p0, by its 600 Hz trace;
+// false, with the recording unchanged, when plannedRun refuses it.
+bool expandSegment(CComtradeFile &file, int l, qint64 p0, const double *table, qint64 tableSize)
+{
+    Run run;
+    if (!plannedRun(file, l, p0, run))
+        return false;
+    QVector<qint64> stamps(run.count);
+    for (int j = 0; j < run.count; ++j)
+        stamps[j] = qint64(double(run.t0) + j * 1000.0 * 1000.0 / 600.0);
+    RemoveVector(file.timeStamps, run.position, run.n);
+    InsertVector(file.timeStamps, stamps, run.position - 1);
+
+    // Between two high-rate segments the phase drifts from the end of the
+    // one before to the start of the one after.
+    const bool follows = l >= 1 && l < file.rateCount - 1 && l + 1 < file.sampleRates.size()
                          && file.sampleRates.at(l + 1) > 50.0;
     const int stride = phaseStride(file.analogCount);
     const int channels = std::min(stride, file.analogChannels.size());
-    // Whole degrees -359 .. 359 (a negative angle keeps its sign).
-    double sine[719];
-    for (int a = -359; a <= 359; ++a)
-        sine[a + 359] = std::sin(a * 3.14159265359 / 180);
-
-    QVector<qint32> run(count);
+    const SineTable sine;
+    QVector<qint32> trace(run.count);
     for (int c = 0; c < channels; ++c) {
-        AnalogChannel &channel = file.analogChannels[c];
-        double phi = l >= 1 ? tableAt(table, tableSize, (qint64(l - 1) * stride + c) * 2 + 1) : 0.0;
-        phi = finiteOr0(phi);
+        const double phi =
+            l >= 1 ? finiteOr0(tableAt(table, tableSize, (qint64(l - 1) * stride + c) * 2 + 1)) : 0.0;
         double step = 0.0;
         if (follows) {
             const double next = tableAt(table, tableSize, (qint64(l + 1) * stride + c) * 2);
-            step = finiteOr0((next - phi + 360.0) / n);
+            step = finiteOr0((next - phi + 360.0) / run.n);
         }
-        const QVector<qint32> &old = channel.samples;
-        int cycle = 0;
-        qint32 amplitude = old.isEmpty() ? 0 : heldValue(old, p0);
-        for (int j = 0; j < count; ++j) {
-            if (j / samplesPerCycle != cycle) {
-                cycle = j / samplesPerCycle;
-                phi += step;
-                amplitude = old.isEmpty() ? 0 : heldValue(old, p0 + cycle);
-            }
-            const double degrees = phi + 30.0 * j;
-            const int angle = std::isfinite(degrees) ? int(std::fmod(std::trunc(degrees), 360.0)) : 0;
-            run[j] = qint32(amplitude * sine[angle + 359]);
-        }
-        RemoveVector(channel.samples, position, n);
-        InsertVector(channel.samples, run, position - 1);
-        RemoveBits(channel.valid, position, n);
-        InsertBits(channel.valid, QBitArray(count, true), position - 1);
+        expandAnalog(file.analogChannels[c], run, phi, step, sine, trace);
     }
 
-    const int statusChannels = std::min({file.digitalCount, CComtradeFile::maxChannels, file.digitalChannels.size()});
-    QByteArray states(count, '\0');
-    for (int d = 0; d < statusChannels; ++d) {
-        DigitalChannel &channel = file.digitalChannels[d];
-        const QByteArray &old = channel.states;
-        for (int j = 0; j < count; ++j)
-            states[j] = old.isEmpty() ? '\0' : heldValue(old, p0 + j / samplesPerCycle);
-        RemoveBytes(channel.states, position, n);
-        InsertBytes(channel.states, states, position - 1);
-    }
+    const int statusChannels =
+        std::min({file.digitalCount, CComtradeFile::maxChannels, file.digitalChannels.size()});
+    QByteArray states(run.count, '\0');
+    for (int d = 0; d < statusChannels; ++d)
+        expandStatus(file.digitalChannels[d], run, states);
 
-    file.segmentCounts[l] = count;
+    file.segmentCounts[l] = run.count;
     file.sampleRates[l] = expandedRate;
     return true;
 }

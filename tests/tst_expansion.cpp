@@ -251,6 +251,8 @@ void TestExpansion::segmentsLeftAlone_data()
     QTest::newRow("NaN rate") << std::numeric_limits<double>::quiet_NaN() << 10 << false;
     // The span to the next segment is negative: no samples would come out.
     QTest::newRow("stamps run backwards") << 50.0 << 10 << true;
+    // 10 values spanning 10 minutes: 360000 samples, more than 600 per value.
+    QTest::newRow("stamps far apart") << 50.0 << 10 << false;
 }
 
 void TestExpansion::segmentsLeftAlone()
@@ -263,6 +265,10 @@ void TestExpansion::segmentsLeftAlone()
     if (backwardStamps) {
         for (int i = 60; i < file->timeStamps.size(); ++i)
             file->timeStamps[i] = 1000;
+    }
+    if (QTest::currentDataTag() == QLatin1String("stamps far apart")) {
+        for (int i = 60; i < file->timeStamps.size(); ++i)
+            file->timeStamps[i] += 600000000;
     }
     const QVector<qint64> stamps = file->timeStamps;
     const QVector<qint32> samples = file->analogChannels.at(0).samples;
