@@ -141,6 +141,51 @@ public:
     // 0.00001 Hz.
     bool segmentHasRate(int i) const;
 
+    // ---- Writers of the file set, the .INF file, display options, key and
+    // value interface and alternative readers (nothing in the widget calls
+    // them; they belong to the recording component).
+
+    // Writes HDR, CFG, DAT, INF, LABEL and AUX with one base name into dir.
+    bool SaveAs(const QString &dir, const QString &fileName);
+    bool WriteConfigFile();
+    bool WriteDataFile();
+    bool WriteHeaderFile();
+    bool WriteInfFile();
+    bool ReadInfFile();
+    // Append the configuration text, with or without the channel lines.
+    void ConfigText(QString &text) const;
+    void ConfigHeaderText(QString &text) const;
+
+    // Display attributes from "displayoption.attr" in the working directory.
+    void LoadDisplayOptions();
+
+    // Keys "path", "filename" and (for saving) "filetype".
+    bool OpenByKeys(const QList<IniKey> &keys);
+    bool SaveByKeys(const QList<IniKey> &keys);
+    void SetFilePaths(const QString &dir, const QString &fileName);
+    static bool RemoveAnalogByNumber(QList<AnalogChannel> &channels, int number);
+    static bool RemoveDigitalByNumber(QList<DigitalChannel> &channels, int number);
+    static bool FindAnalogByNumber(const QList<AnalogChannel> &channels, int number,
+                                   AnalogChannel &channel);
+    static bool FindDigitalByNumber(const QList<DigitalChannel> &channels, int number,
+                                    DigitalChannel &channel);
+
+    // Bare binary data (records of sample values only) and channel subsets.
+    bool ReadConfigFileAt(const QString &path);
+    bool WriteConfigFileAt(const QString &path);
+    bool ReadBareDataFile();
+    bool OpenBareDataFile(const QString &dataPath);
+    bool OpenBareRecording(const QString &dataPath, const QString &configPath);
+    bool OpenWithLabels(const QString &dataDir, const QString &dataFileName,
+                        const QString &configDir, const QString &configFileName);
+    void SelectChannels(const QList<int> &analogNumbers, const QList<int> &digitalNumbers,
+                        float rate, int count);
+    bool ReadSelectedDataFile(const QString &dataPath, int analogPerRecord, int digitalPerRecord,
+                              const QList<int> &analogNumbers, const QList<int> &digitalNumbers);
+    bool ReadSelectedDataBuffer(const char *bytes, int length, int analogPerRecord,
+                                int digitalPerRecord, const QList<int> &analogNumbers,
+                                const QList<int> &digitalNumbers);
+
 signals:
     void LineBChanged();
     void LineCChanged();
