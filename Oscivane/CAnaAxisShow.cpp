@@ -1,11 +1,52 @@
 #include "CAnaAxisShow.h"
 
+#include "CAnalogueShow.h"
 #include "CComtradeFile.h"
+#include "CMessageSeam.h"
+#include "CTimeAxisShow.h"
 #include "CVerticalSlider.h"
 #include "CWaveShow.h"
 #include "CWaveToolEnv.h"
 
+#include <QContextMenuEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QRubberBand>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <qdrawutil.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Larger than any screen, small enough that 2048 stacked bands stay in int.
+constexpr int maxBandHeight = 1 << 19;
+constexpr int maxRowHeight = 1 << 16;
+constexpr int textFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
+
+int rowHeightOf(const WaveDisplayAttr &d)
+{
+    return std::clamp(d.nameRowHeight, 0, maxRowHeight);
+}
+
+// The first channel of the band with the identifier of its i-th channel:
+// rows of channels sharing a name all pick the first of them.
+int rowChannel(const CComtradeFile &rec, const CAnaAxisShow::Band &band, int i)
+{
+    const QString &id = rec.analogChannels.at(band.channels.at(i)).chId;
+    for (int ch : band.channels)
+        if (rec.analogChannels.at(ch).chId == id)
+            return ch;
+    return band.channels.at(i);
+}
+
+} // namespace
 
 CAnaAxisShow::CAnaAxisShow(QWidget *parent, Qt::WindowFlags f)
     : QWidget(parent, f),
@@ -43,17 +84,547 @@ void CAnaAxisShow::SetVScroll(int value)
     update();
 }
 
-QRect CAnaAxisShow::PrintRect()
+void CAnaAxisShow::OnWaveAxisSet() {}
+
+int CAnaAxisShow::ChannelCount(const CComtradeFile &rec)
 {
-    return QRect();
+    return std::max(0, std::min({rec.analogCount, int(BandSlots),
+                                 int(rec.analogChannels.size())}));
 }
 
-void CAnaAxisShow::DrawPrint(QPainter *, const QRect &, QPoint, bool) {}
+int CAnaAxisShow::BandHeight(const WaveDisplayAttr &d, int group)
+{
+    if (group < 0 || group >= BandSlots)
+        return MinBandHeight;
+    const double h = d.analogHeight[group] * d.waveZoomY;
+    if (!(h >= MinBandHeight)) // also a NaN
+        return MinBandHeight;
+    return h >= maxBandHeight ? maxBandHeight : int(h);
+}
 
-void CAnaAxisShow::OnWaveAxisSet() {}
+QVector<CAnaAxisShow::Band> CAnaAxisShow::ShownBands(const CComtradeFile &rec, bool printedOnly)
+{
+    const WaveDisplayAttr &d = rec.display;
+    const int count = ChannelCount(rec);
+    int maxGroup = -1;
+    for (int i = 0; i < count; ++i)
+        if (d.analogGroup[i] >= 0 && d.analogGroup[i] < BandSlots)
+            maxGroup = std::max(maxGroup, d.analogGroup[i]);
+    // One pass over the channels instead of one per band number.
+    QVector<QVector<int>> members(maxGroup + 1);
+    QVector<bool> exists(maxGroup + 1, false);
+    for (int i = 0; i < count; ++i) {
+        const int g = d.analogGroup[i];
+        if (g < 0 || g > maxGroup)
+            continue;
+        exists[g] = true;
+        if (!printedOnly || d.analogPrinted[i])
+            members[g].append(i);
+    }
+    QVector<Band> bands;
+    int top = 0;
+    for (int g = 0; g <= maxGroup; ++g) {
+        if (!exists.at(g) || d.groupHidden[g] || members.at(g).isEmpty())
+            continue;
+        Band band;
+        band.group = g;
+        band.top = top;
+        band.height = BandHeight(d, g);
+        band.channels = members.at(g);
+        top += band.height;
+        bands.append(band);
+    }
+    return bands;
+}
+
+int CAnaAxisShow::RowTop(int bandTop, int bandHeight, int rows, int rowHeight, int i)
+{
+    return (bandTop + bandHeight / 2) - (rows * rowHeight) / 2 + i * rowHeight;
+}
+
+QString CAnaAxisShow::NameText(const CComtradeFile &rec, int channel)
+{
+    if (channel < 0 || channel >= ChannelCount(rec))
+        return QString();
+    const AnalogChannel &c = rec.analogChannels.at(channel);
+    return QStringLiteral(" ") + QStringLiteral("%1[%2]").arg(c.chId, c.unit);
+}
+
+QString CAnaAxisShow::CursorValueText(const CComtradeFile &rec, int channel, double dot)
+{
+    if (channel < 0 || channel >= ChannelCount(rec))
+        return QString();
+    const int total = rec.TotalDots();
+    // A cursor at or beyond the end (a click right of the content, or a
+    // cursor kept from a longer recording) stands on no sample.
+    if (total <= 0 || !std::isfinite(dot) || dot >= total)
+        return QString();
+    const int index = dot < 0.0 ? 0 : std::min(int(dot), total - 1);
+    double value = 0.0;
+    if (!rec.analogChannels.at(channel).ShowValueAt(index, rec.display.valueType, &value))
+        return QStringLiteral("[******]");
+    return QStringLiteral("[") + QString::asprintf("%0.2f", value) + QStringLiteral("]");
+}
+
+int CAnaAxisShow::UsableWidth() const
+{
+    return CWaveToolEnv::Instance()->ShowCompLine ? width() - SliderWidth : width();
+}
+
+void CAnaAxisShow::LayoutBands()
+{
+    for (QRect &r : bandRects)
+        r = QRect();
+    if (!recording)
+        return;
+    const int h = height();
+    const int w = UsableWidth();
+    int y = -vScroll;
+    for (const Band &band : ShownBands(*recording)) {
+        if (y > h + 2)
+            break;
+        if (y >= -band.height)
+            bandRects[band.group] = QRect(0, y, w, band.height);
+        y += band.height;
+    }
+}
+
+int CAnaAxisShow::ChannelAtRow(int y) const
+{
+    if (!recording)
+        return -1;
+    const WaveDisplayAttr &d = recording->display;
+    const int rh = rowHeightOf(d);
+    const QPoint p(5, y + vScroll);
+    int hit = -1;
+    for (const Band &band : ShownBands(*recording)) {
+        if (band.top + band.height - vScroll < 0)
+            continue;
+        const int n = band.channels.size();
+        for (int i = 0; i < n; ++i) {
+            const QRect row(0, RowTop(band.top, band.height, n, rh, i), d.nameColumnWidth, rh);
+            if (row.contains(p, true))
+                hit = rowChannel(*recording, band, i);
+        }
+    }
+    return hit;
+}
+
+int CAnaAxisShow::FreeBand() const
+{
+    if (!recording)
+        return -1;
+    const WaveDisplayAttr &d = recording->display;
+    QVector<bool> used(BandSlots, false);
+    const int count = ChannelCount(*recording);
+    for (int i = 0; i < count; ++i)
+        if (d.analogGroup[i] >= 0 && d.analogGroup[i] < BandSlots)
+            used[d.analogGroup[i]] = true;
+    for (int g = 0; g < BandSlots; ++g)
+        if (!used.at(g))
+            return g;
+    return -1;
+}
 
 void CAnaAxisShow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), CWaveToolEnv::Instance()->NameBackColor);
+    DrawBackground(&painter);
+    DrawAnaAxis(&painter);
+}
+
+void CAnaAxisShow::DrawBackground(QPainter *painter)
+{
+    const CWaveToolEnv *env = CWaveToolEnv::Instance();
+    // One pixel above the top, so no top edge shows.
+    QRect r = rect();
+    r.setTop(r.top() - 1);
+    painter->save();
+    painter->fillRect(r, env->NameBackColor);
+    painter->setPen(env->MoveLineColor);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(r.adjusted(0, 0, -1, -1));
+    painter->restore();
+}
+
+void CAnaAxisShow::DrawAnaAxis(QPainter *painter)
+{
+    if (!recording)
+        return;
+    DrawAnaNames(painter);
+    if (!CWaveToolEnv::Instance()->ShowCompLine)
+        return;
+    sliderRect = rect();
+    sliderRect.setLeft(width() - SliderWidth);
+    slider->SetSliderRect(sliderRect);
+    slider->DrawSlider(painter);
+}
+
+void CAnaAxisShow::DrawAnaNames(QPainter *painter)
+{
+    for (QRect &r : bandRects)
+        r = QRect();
+    if (!recording)
+        return;
+    const CComtradeFile &rec = *recording;
+    const WaveDisplayAttr &d = rec.display;
+    const int count = ChannelCount(rec);
+    // Nothing to name, and no channel 0 to highlight.
+    if (count == 0)
+        return;
+    const CWaveToolEnv *env = CWaveToolEnv::Instance();
+    const QFontMetrics fm = painter->fontMetrics();
+    const QString selectedId = rec.analogChannels.at(std::clamp(d.selectedAnalog, 0, count - 1)).chId;
+    int nameW = 0;
+    for (int i = 0; i < count; ++i) {
+        const AnalogChannel &c = rec.analogChannels.at(i);
+        nameW = std::max(nameW, fm.horizontalAdvance(c.chId + QLatin1Char('[') + c.unit
+                                                     + QStringLiteral("] ")));
+    }
+    int valBW = 0;
+    int valCW = 0;
+    const int rh = rowHeightOf(d);
+    const int h = height();
+    const int w = UsableWidth();
+    int y = -vScroll;
+    for (const Band &band : ShownBands(rec)) {
+        const int bandH = band.height;
+        if (y > h + 2)
+            break;
+        if (y < -bandH) {
+            y += bandH;
+            continue;
+        }
+        bandRects[band.group] = QRect(0, y, w, bandH);
+        if (y > h - 2) {
+            y += bandH;
+            continue;
+        }
+        const int n = band.channels.size();
+        QVector<QString> bTexts(n);
+        QVector<QString> cTexts(n);
+        for (int i = 0; i < n; ++i) {
+            bTexts[i] = CursorValueText(rec, band.channels.at(i), d.lineBDot);
+            cTexts[i] = CursorValueText(rec, band.channels.at(i), d.lineCDot);
+            valBW = std::max(valBW, fm.horizontalAdvance(bTexts.at(i)));
+            valCW = std::max(valCW, fm.horizontalAdvance(cTexts.at(i)));
+        }
+        const QPen savedPen = painter->pen();
+        const QBrush savedBrush = painter->brush();
+        for (int i = 0; i < n; ++i) {
+            const int top = RowTop(y, bandH, n, rh, i);
+            const QString name = NameText(rec, band.channels.at(i));
+            const QRect nameCell(0, top, nameW, rh);
+            if (name.contains(selectedId)) {
+                painter->fillRect(nameCell, env->WaveBackColor);
+                painter->setPen(env->WaveForeColor);
+                painter->setBrush(Qt::NoBrush);
+                painter->drawRect(nameCell.adjusted(0, 0, -1, -1));
+            }
+            painter->setPen(env->WaveForeColor);
+            painter->drawText(nameCell, textFlags, name + QLatin1Char(' '));
+            painter->setPen(env->BaseLineColor);
+            painter->drawText(QRect(nameW, top, valBW, rh), textFlags, bTexts.at(i));
+            painter->setPen(env->StaticLineColor);
+            painter->drawText(QRect(nameW + valBW, top, valCW, rh), textFlags, cTexts.at(i));
+        }
+        painter->setPen(savedPen);
+        painter->setBrush(savedBrush);
+        y += bandH;
+    }
+}
+
+void CAnaAxisShow::DrawHeightButtons(QPainter *painter, int band, const QRect &area)
+{
+    if (band < 0 || band >= BandSlots)
+        return;
+    const int x = area.right() - 10;
+    plusRects[band] = QRect(x, area.top() + 2, 10, 10);
+    minusRects[band] = QRect(x, area.bottom() - 14, 10, 10);
+    const QFont savedFont = painter->font();
+    const QBrush savedBrush = painter->brush();
+    painter->setFont(buttonFont);
+    painter->setBrush(buttonBrush);
+    painter->drawText(plusRects[band], Qt::AlignCenter, QStringLiteral("+"));
+    qDrawShadePanel(painter, plusRects[band], palette(), false, 1, nullptr);
+    painter->drawText(minusRects[band], Qt::AlignCenter, QStringLiteral("-"));
+    qDrawShadePanel(painter, minusRects[band], palette(), false, 1, nullptr);
+    painter->setFont(savedFont);
+    painter->setBrush(savedBrush);
+}
+
+QRect CAnaAxisShow::PrintRect()
+{
+    if (!recording)
+        return QRect();
+    if (recording->rateCount <= 0)
+        return QRect(0, 0, 0, 0);
+    int total = 0;
+    for (const Band &band : ShownBands(*recording, true))
+        total += band.height;
+    const CWaveShow *w = frame();
+    return QRect(0, 0, w ? w->LeftMargin : width(), total);
+}
+
+void CAnaAxisShow::DrawPrint(QPainter *painter, const QRect &rect, QPoint offset, bool colour)
+{
+    if (!recording || !painter)
+        return;
+    DrawPrintNames(painter, rect, offset, colour);
+    painter->drawLine(rect.topRight() + offset, rect.bottomRight() + offset);
+}
+
+void CAnaAxisShow::DrawPrintNames(QPainter *painter, const QRect &rect, QPoint offset, bool colour)
+{
+    if (!recording || !painter)
+        return;
+    const CComtradeFile &rec = *recording;
+    const QColor fore = CWaveToolEnv::Instance()->WaveForeColor;
+    const int w = rect.width();
+    const QFont savedFont = painter->font();
+    QFont font;
+    font.setPixelSize(16);
+    int y = 0;
+    for (const Band &band : ShownBands(rec, true)) {
+        const int h = band.height;
+        // Bands off this page's piece are masked anyway; skip their text.
+        if (y > rect.bottom() || y + h < rect.top()) {
+            y += h;
+            continue;
+        }
+        painter->drawLine(QPoint(0, y) + offset, QPoint(w, y) + offset);
+        painter->setFont(font);
+        const QPen savedPen = painter->pen();
+        for (int k = 0; k < band.channels.size(); ++k) {
+            if (colour)
+                painter->setPen(fore);
+            const QRect cell(offset.x() + k * (w - 5), offset.y() + y + h / 2, w - 5, h / 2);
+            painter->drawText(cell, Qt::AlignLeft | Qt::TextSingleLine,
+                              rec.analogChannels.at(band.channels.at(k)).chId + QLatin1Char(' '));
+        }
+        painter->setPen(savedPen);
+        y += h;
+    }
+    painter->drawLine(QPoint(0, y) + offset, QPoint(w, y) + offset);
+    painter->setFont(savedFont);
+}
+
+bool CAnaAxisShow::inSlider(const QPoint &pos) const
+{
+    return CWaveToolEnv::Instance()->ShowCompLine && sliderRect.contains(pos);
+}
+
+bool CAnaAxisShow::pressHeightButton(const QPoint &pos)
+{
+    WaveDisplayAttr &d = recording->display;
+    const int count = ChannelCount(*recording);
+    QVector<bool> exists(BandSlots, false);
+    for (int i = 0; i < count; ++i)
+        if (d.analogGroup[i] >= 0 && d.analogGroup[i] < BandSlots)
+            exists[d.analogGroup[i]] = true;
+    for (int g = 0; g < BandSlots; ++g) {
+        if (!exists.at(g))
+            continue;
+        if (plusRects[g].contains(pos))
+            d.analogHeight[g] += 5;
+        else if (minusRects[g].contains(pos))
+            d.analogHeight[g] = std::max(5.0, d.analogHeight[g] - 5);
+        else
+            continue;
+        for (int j = 0; j < count; ++j) {
+            if (d.analogGroup[j] != g || j >= recording->fullScales.size())
+                continue;
+            // An all-zero channel keeps its scale: no division by zero.
+            const double full = recording->fullScales.at(j);
+            if (std::isfinite(full) && full != 0.0)
+                d.analogScale[j] = d.analogHeight[g] * 45 / full;
+        }
+        update();
+        if (CWaveShow *w = frame())
+            w->UpdateShow(2, false);
+        return true;
+    }
+    return false;
+}
+
+void CAnaAxisShow::mousePressEvent(QMouseEvent *event)
+{
+    if (!recording)
+        return;
+    const QPoint pos = event->pos();
+    if (inSlider(pos)) {
+        slider->SliderPress(event);
+        return;
+    }
+    if (event->button() == Qt::LeftButton && pressHeightButton(pos))
+        return;
+    if (dragArmed)
+        return;
+    setCursor(handCursor);
+    dragArmed = true;
+    pressX = pos.x();
+    pressY = pos.y();
+    dragChannel = -1;
+    const int hit = ChannelAtRow(pos.y());
+    if (hit >= 0) {
+        dragChannel = hit;
+        recording->display.selectedAnalog = hit;
+    }
+    if (!dragMarker)
+        dragMarker = new QRubberBand(QRubberBand::Rectangle, this);
+    dragMarker->setGeometry(pressX - 5, pressY - 5, 1, 1);
+    dragMarker->show();
+    if (CWaveShow *w = frame())
+        w->UpdateShow(1, false);
+}
+
+void CAnaAxisShow::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->pos();
+    if (inSlider(pos)) {
+        slider->SliderMove(event);
+        setCursor(arrowCursor);
+        update();
+        return;
+    }
+    if (dragArmed) {
+        setCursor(handCursor);
+        if (event->buttons() & Qt::LeftButton) {
+            dragMoved = true;
+            pressX = pos.x();
+            pressY = pos.y();
+            if (dragMarker)
+                dragMarker->setGeometry(pressX - 5, pressY - 5, 10, 10);
+        } else {
+            dragArmed = false;
+            if (dragMarker)
+                dragMarker->hide();
+            setCursor(arrowCursor);
+        }
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void CAnaAxisShow::mouseReleaseEvent(QMouseEvent *event)
+{
+    releaseMouse();
+    const QPoint pos = event->pos();
+    if (inSlider(pos)) {
+        slider->SliderRelease(event);
+        return;
+    }
+    if (event->button() == Qt::LeftButton && recording) {
+        setCursor(arrowCursor);
+        if (dragArmed && dragMoved && dragChannel >= 0 && dragChannel < ChannelCount(*recording)) {
+            dragArmed = false;
+            dragMoved = false;
+            if (dragMarker)
+                dragMarker->hide();
+            if (dropChannel(pos))
+                return;
+        }
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+bool CAnaAxisShow::dropChannel(const QPoint &pos)
+{
+    WaveDisplayAttr &d = recording->display;
+    // The targets as they stand now, even when the view scrolled since the
+    // last paint.
+    LayoutBands();
+    bool onBand = false;
+    for (int g = 0; g < BandSlots && !onBand; ++g) {
+        if (bandRects[g].isEmpty() || !bandRects[g].contains(pos))
+            continue;
+        d.analogGroup[dragChannel] = g;
+        d.groupHidden[g] = false;
+        onBand = true;
+    }
+    if (!onBand && rect().contains(pos)) {
+        // A band of its own. A band number left hidden by an earlier hide
+        // must not swallow the channel. With every number taken the channel
+        // already is alone in its band.
+        const int g = FreeBand();
+        if (g >= 0) {
+            d.analogGroup[dragChannel] = g;
+            d.groupHidden[g] = false;
+        }
+    }
+    if (onBand || rect().contains(pos))
+        dragChannel = -1;
+    if (CWaveShow *w = frame()) {
+        // The bands' total height changed with the move.
+        if (w->anaShow)
+            w->anaShow->UpdateScrollRange();
+        w->UpdateShow(1, false);
+        w->UpdateShow(2, false);
+    }
+    return onBand;
+}
+
+void CAnaAxisShow::wheelEvent(QWheelEvent *event)
+{
+    CWaveShow *w = frame();
+    if (!recording || !w)
+        return;
+    WaveDisplayAttr &d = recording->display;
+    const int delta = event->angleDelta().y();
+    const Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
+    const bool horizontal = modifiers == Qt::ShiftModifier;
+    if (modifiers == Qt::ControlModifier) {
+        if (delta > 0)
+            d.waveZoomY += 0.1;
+        else if (delta < 0)
+            d.waveZoomY -= 0.1;
+    } else if (horizontal) {
+        d.zoomX = delta > 0 ? d.zoomX * 2 : d.zoomX / 2;
+    } else if (w->anaShow && w->anaShow->scrollBar) {
+        QScrollBar *bar = w->anaShow->scrollBar;
+        bar->setValue(bar->value() - delta / 10);
+    }
+    if (horizontal) {
+        if (d.zoomX > 16)
+            d.zoomX = 16;
+        if (d.zoomX * 256 < 8)
+            d.zoomX = 0.03125;
+        if (w->timeAxisShow)
+            w->timeAxisShow->UpdateScrollRange();
+    } else {
+        d.waveZoomY = std::clamp(d.waveZoomY, 0.5, 20.0);
+        if (w->anaShow)
+            w->anaShow->UpdateScrollRange();
+    }
+    for (int part = 1; part <= 5; ++part)
+        w->UpdateShow(part, false);
+}
+
+void CAnaAxisShow::contextMenuEvent(QContextMenuEvent *)
+{
+    if (!recording)
+        return;
+    const int selected = recording->display.selectedAnalog;
+    // A selection kept from a longer recording names no channel here.
+    if (selected < 0 || selected >= BandSlots || selected >= ChannelCount(*recording))
+        return;
+    QPointer<CWaveShow> w = frame();
+    if (!w)
+        return;
+    QMenu menu(this);
+    QAction *hide = menu.addAction(tr("Hide This Channel"));
+    QAction *resume = menu.addAction(tr("Restore to Default Group"));
+    QAction *ampIn = menu.addAction(tr("Wave Amplitude Zoom In"));
+    QAction *ampOut = menu.addAction(tr("Wave Amplitude Zoom Out"));
+    // The seam returns the chosen action; the frame's slot runs once here.
+    QAction *chosen = CMessageSeam::current().popupMenu(&menu, QCursor::pos());
+    if (!w || !chosen)
+        return;
+    if (chosen == hide)
+        w->OnHideWaveChannel();
+    else if (chosen == resume)
+        w->OnResumeGroup();
+    else if (chosen == ampIn)
+        w->OnAnaAmpSingleIn();
+    else if (chosen == ampOut)
+        w->OnAnaAmpSingleOut();
 }

@@ -4,13 +4,21 @@
 #include <QBrush>
 #include <QCursor>
 #include <QFont>
+#include <QPoint>
 #include <QRect>
+#include <QString>
+#include <QVector>
 #include <QWidget>
 
 class CComtradeFile;
 class CVerticalSlider;
 class CWaveShow;
+class QContextMenuEvent;
+class QMouseEvent;
+class QPaintEvent;
 class QRubberBand;
+class QWheelEvent;
+class WaveDisplayAttr;
 
 // The analog name column left of the analog wave pane: one row per channel
 // of every shown band, with its values at the cursors. A child of the wave
@@ -21,6 +29,20 @@ class CAnaAxisShow : public QWidget
 
 public:
     static constexpr int BandSlots = 2048;
+    // Smallest band height in pixels; the analog wave pane and the frame's
+    // hit test use the same, so names, traces and drop targets line up.
+    static constexpr int MinBandHeight = 5;
+    // Width of the vertical slider strip at the right edge.
+    static constexpr int SliderWidth = 16;
+
+    // One band in content coordinates (no scroll offset).
+    struct Band
+    {
+        int group = 0;
+        int top = 0;
+        int height = 0;
+        QVector<int> channels; // analog channel indexes, in channel order
+    };
 
     explicit CAnaAxisShow(QWidget *parent = nullptr, Qt::WindowFlags f = Qt::WindowFlags());
     ~CAnaAxisShow() override;
@@ -48,14 +70,58 @@ public:
     QRect PrintRect();
     void DrawPrint(QPainter *painter, const QRect &rect, QPoint offset, bool colour);
 
+    void DrawBackground(QPainter *painter);
+    void DrawAnaAxis(QPainter *painter);
+    void DrawAnaNames(QPainter *painter);
+    void DrawPrintNames(QPainter *painter, const QRect &rect, QPoint offset, bool colour);
+    void DrawHeightButtons(QPainter *painter, int band, const QRect &area);
+
+    // Usable width of the rows: the column minus the slider strip when the
+    // slider is on.
+    int UsableWidth() const;
+    // Lays the shown bands out on screen as the paint does and fills
+    // bandRects.
+    void LayoutBands();
+    // The analog channel whose row strictly contains the column's y (any x),
+    // or -1.
+    int ChannelAtRow(int y) const;
+    // Smallest band number below 2048 that no analog channel uses; -1 when
+    // every one is taken.
+    int FreeBand() const;
+
+    // Number of analog channels every index is checked against.
+    static int ChannelCount(const CComtradeFile &rec);
+    static int BandHeight(const WaveDisplayAttr &d, int group);
+    // Shown bands stacked from content y 0; printedOnly keeps only the
+    // channels whose print flag is set and the bands that keep one.
+    static QVector<Band> ShownBands(const CComtradeFile &rec, bool printedOnly = false);
+    // Top of row i of a band of n rows.
+    static int RowTop(int bandTop, int bandHeight, int rows, int rowHeight, int i);
+    // " " + "%1[%2]" with the channel's identifier and unit.
+    static QString NameText(const CComtradeFile &rec, int channel);
+    // The channel's value at a cursor in the current value mode, "[%0.2f]";
+    // empty when the cursor is on no sample (no samples, or at or beyond the
+    // end).
+    static QString CursorValueText(const CComtradeFile &rec, int channel, double dot);
+
 public slots:
     void OnWaveAxisSet();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     CWaveShow *frame() const;
+    bool inSlider(const QPoint &pos) const;
+    bool pressHeightButton(const QPoint &pos);
+    // Moves the dragged channel on a left release; true when it went onto a
+    // band (the release then ends there).
+    bool dropChannel(const QPoint &pos);
 };
 
 #endif

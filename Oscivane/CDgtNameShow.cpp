@@ -1,10 +1,30 @@
 #include "CDgtNameShow.h"
 
 #include "CComtradeFile.h"
+#include "CDigitalShow.h"
+#include "CMessageSeam.h"
+#include "CTimeAxisShow.h"
 #include "CWaveShow.h"
 #include "CWaveToolEnv.h"
 
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace {
+
+// Larger than any screen, small enough that 2048 stacked rows stay in int.
+constexpr int maxRowHeight = 1 << 16;
+// Qt::TextSingleLine, as its number: the rows are one line each.
+constexpr int singleLine = 0x0100;
+
+} // namespace
 
 CDgtNameShow::CDgtNameShow(QWidget *parent, Qt::WindowFlags f) : QWidget(parent, f)
 {
@@ -35,15 +55,203 @@ void CDgtNameShow::SetVScroll(int value)
     update();
 }
 
-QRect CDgtNameShow::PrintRect()
+int CDgtNameShow::ChannelCount(const CComtradeFile &rec)
 {
-    return QRect();
+    return std::max(0, std::min({rec.digitalCount, int(ChannelSlots),
+                                 int(rec.digitalChannels.size())}));
 }
 
-void CDgtNameShow::DrawPrint(QPainter *, const QRect &, QPoint, bool) {}
+int CDgtNameShow::RowHeight(const WaveDisplayAttr &d)
+{
+    const double row = d.stateChannelHeight * d.tagsZoomY;
+    if (!(row >= MinRowHeight)) // also a NaN
+        return MinRowHeight;
+    return row >= maxRowHeight ? maxRowHeight : int(row);
+}
+
+QVector<int> CDgtNameShow::ShownChannels(const CComtradeFile &rec)
+{
+    QVector<int> shown;
+    const WaveDisplayAttr &d = rec.display;
+    if (d.digitalMode == 2)
+        return shown;
+    const int count = ChannelCount(rec);
+    for (int i = 0; i < count; ++i) {
+        if (d.digitalSlot[i] < 0)
+            continue;
+        if (d.digitalMode == 1 && !rec.digitalChannels.at(i).hasOne)
+            continue;
+        shown.append(i);
+    }
+    return shown;
+}
+
+QVector<int> CDgtNameShow::PrintedChannels(const CComtradeFile &rec)
+{
+    QVector<int> printed;
+    const WaveDisplayAttr &d = rec.display;
+    const int count = ChannelCount(rec);
+    for (int i = 0; i < count; ++i)
+        if (d.digitalSlot[i] >= 0 && d.digitalPrinted[i])
+            printed.append(i);
+    return printed;
+}
 
 void CDgtNameShow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), CWaveToolEnv::Instance()->NameBackColor);
+    DrawBackground(&painter);
+    DrawDgtName(&painter);
+}
+
+void CDgtNameShow::DrawBackground(QPainter *painter)
+{
+    const CWaveToolEnv *env = CWaveToolEnv::Instance();
+    // One pixel above the top, so no top edge shows.
+    QRect r = rect();
+    r.setTop(r.top() - 1);
+    painter->save();
+    painter->fillRect(r, env->NameBackColor);
+    painter->setPen(env->MoveLineColor);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(r.adjusted(0, 0, -1, -1));
+    painter->restore();
+}
+
+void CDgtNameShow::DrawDgtName(QPainter *painter)
+{
+    if (!recording || recording->display.digitalMode == 2)
+        return;
+    const CComtradeFile &rec = *recording;
+    const int h = height();
+    const int w = width();
+    const int row = RowHeight(rec.display);
+    QFont font = painter->font();
+    font.setPointSize(10);
+    painter->setFont(font);
+    const QPen savedPen = painter->pen();
+    int y = -vScroll;
+    for (int i : ShownChannels(rec)) {
+        if (y + row < 0) {
+            y += row;
+            continue;
+        }
+        if (y <= h - 2) {
+            painter->setPen(AnalogPhaseColors[i % 3]);
+            painter->drawText(QRect(1, y, w - 3, row), Qt::AlignLeft | Qt::AlignVCenter | singleLine,
+                              QLatin1Char(' ') + rec.digitalChannels.at(i).chId);
+        }
+        y += row;
+        if (y > h)
+            break;
+    }
+    painter->setPen(savedPen);
+}
+
+void CDgtNameShow::mousePressEvent(QMouseEvent *) {}
+
+void CDgtNameShow::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (CWaveShow *w = frame())
+        w->SelectDgtChannelAt(vScroll, event->pos().y());
+}
+
+void CDgtNameShow::contextMenuEvent(QContextMenuEvent *event)
+{
+    CWaveShow *w = frame();
+    if (!recording || !w)
+        return;
+    w->SelectDgtChannelAt(vScroll, event->pos().y());
+    const int selected = recording->display.selectedDigital;
+    if (selected < 0 || selected >= ChannelSlots || selected >= ChannelCount(*recording))
+        return;
+    QMenu menu(this);
+    QAction *hide = menu.addAction(tr("Hide This Channel"));
+    QAction *resume = menu.addAction(tr("Restore to Default Group"));
+    // The seam returns the chosen action; the frame's slot runs once here.
+    QAction *chosen = CMessageSeam::current().popupMenu(&menu, QCursor::pos());
+    if (chosen == hide)
+        w->OnHideTagChannel();
+    else if (chosen == resume)
+        w->OnResumeGroup();
+}
+
+void CDgtNameShow::wheelEvent(QWheelEvent *event)
+{
+    CWaveShow *w = frame();
+    if (!recording || !w)
+        return;
+    WaveDisplayAttr &d = recording->display;
+    const int delta = event->angleDelta().y();
+    const Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
+    const bool horizontal = modifiers == Qt::ShiftModifier;
+    if (modifiers == Qt::ControlModifier) {
+        if (delta > 0)
+            d.tagsZoomY += 0.1;
+        else if (delta < 0)
+            d.tagsZoomY -= 0.1;
+    } else if (horizontal) {
+        d.zoomX = delta > 0 ? d.zoomX * 2 : d.zoomX / 2;
+    } else if (w->dgtShow && w->dgtShow->scrollBar) {
+        QScrollBar *bar = w->dgtShow->scrollBar;
+        bar->setValue(bar->value() - delta / 10);
+    }
+    if (horizontal) {
+        if (d.zoomX > 16)
+            d.zoomX = 16;
+        if (d.zoomX * 256 < 8)
+            d.zoomX = 0.03125;
+        if (w->timeAxisShow)
+            w->timeAxisShow->UpdateScrollRange();
+    } else {
+        d.tagsZoomY = std::clamp(d.tagsZoomY, 0.5, 20.0);
+        if (w->dgtShow)
+            w->dgtShow->UpdateScrollRange();
+    }
+    for (int part = 1; part <= 5; ++part)
+        w->UpdateShow(part, false);
+}
+
+QRect CDgtNameShow::PrintRect()
+{
+    if (!recording)
+        return QRect();
+    if (recording->rateCount <= 0)
+        return QRect(0, 0, 0, 0);
+    const CWaveShow *w = frame();
+    return QRect(0, 0, w ? w->LeftMargin : width(),
+                 RowHeight(recording->display) * PrintedChannels(*recording).size());
+}
+
+void CDgtNameShow::DrawPrint(QPainter *painter, const QRect &rect, QPoint offset, bool colour)
+{
+    if (!recording || !painter)
+        return;
+    const CComtradeFile &rec = *recording;
+    const WaveDisplayAttr &d = rec.display;
+    const int w = rect.width();
+    const int row = RowHeight(d);
+    const int last = rec.digitalCount - 1;
+    painter->setPen(QColor(0, 0, 0));
+    QFont font;
+    font.setPixelSize(12);
+    painter->setFont(font);
+    int y = 0;
+    for (int i : PrintedChannels(rec)) {
+        if (rect.top() - row < y && y < row + rect.bottom()) {
+            painter->drawLine(QPoint(0, y) + offset, QPoint(w, y) + offset);
+            int h = row;
+            // The recording's last row is shorter and closed by a line.
+            if (i == last) {
+                h = int(row - 4.0);
+                painter->drawLine(QPoint(0, y + h) + offset, QPoint(w, y + h) + offset);
+            }
+            if (colour)
+                painter->setPen(d.digitalColor[i]);
+            painter->drawText(QRect(offset.x() + 1, offset.y() + y + 3, w - 3, h),
+                              Qt::AlignLeft | singleLine, rec.digitalChannels.at(i).chId);
+        }
+        y += row;
+    }
+    painter->drawLine(rect.topRight() + offset, rect.bottomRight() + offset);
 }

@@ -1,16 +1,41 @@
 #include "CDigitalShow.h"
 
 #include "CComtradeFile.h"
+#include "CTimeAxisShow.h"
 #include "CWaveShow.h"
 #include "CWaveToolEnv.h"
 
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSpacerItem>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+// Integer part of a double as int, saturated; NaN gives 0.
+int truncate(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= double(INT_MAX))
+        return INT_MAX;
+    if (value <= double(INT_MIN))
+        return INT_MIN;
+    return int(value);
+}
+
+// Rows taller than this would let row sums overflow; no zoom reaches it.
+constexpr int maxRowHeight = 1 << 20;
+
+} // namespace
 
 CDigitalShow::CDigitalShow(QWidget *parent, Qt::WindowFlags f)
     : QWidget(parent, f),
@@ -52,6 +77,8 @@ CWaveShow *CDigitalShow::frame() const
 bool CDigitalShow::SetWaveData(CComtradeFile *rec)
 {
     recording = rec;
+    // A selected label belonged to the list the recording had before.
+    selectedLabel = nullptr;
     UpdateScrollRange();
     update();
     return true;
@@ -69,14 +96,263 @@ void CDigitalShow::SetHScroll(int value)
     update();
 }
 
-void CDigitalShow::UpdateScrollRange() {}
-
-QRect CDigitalShow::PrintRect()
+int CDigitalShow::rowHeight() const
 {
-    return QRect();
+    if (!recording)
+        return 5;
+    const WaveDisplayAttr &d = recording->display;
+    return std::clamp(truncate(d.stateChannelHeight * d.tagsZoomY), 5, maxRowHeight);
 }
 
-void CDigitalShow::DrawPrint(QPainter *, const QRect &, QPoint, bool) {}
+int CDigitalShow::bandHeight(int row)
+{
+    return row * 2 / 3;
+}
+
+QVector<int> CDigitalShow::shownChannels() const
+{
+    QVector<int> shown;
+    if (!recording)
+        return shown;
+    const WaveDisplayAttr &d = recording->display;
+    const int count = std::min({recording->digitalCount, CComtradeFile::maxChannels,
+                                int(recording->digitalChannels.size())});
+    for (int i = 0; i < count; ++i) {
+        if (d.digitalSlot[i] < 0)
+            continue;
+        if (d.digitalMode == 1 && !recording->digitalChannels.at(i).hasOne)
+            continue;
+        shown.append(i);
+    }
+    return shown;
+}
+
+QVector<int> CDigitalShow::printedChannels() const
+{
+    QVector<int> printed;
+    if (!recording)
+        return printed;
+    const WaveDisplayAttr &d = recording->display;
+    const int count = std::min({recording->digitalCount, CComtradeFile::maxChannels,
+                                int(recording->digitalChannels.size())});
+    for (int i = 0; i < count; ++i) {
+        if (d.digitalSlot[i] >= 0 && d.digitalPrinted[i])
+            printed.append(i);
+    }
+    return printed;
+}
+
+void CDigitalShow::UpdateScrollRange()
+{
+    if (!recording)
+        return;
+    const WaveDisplayAttr &d = recording->display;
+    qint64 rows = 0;
+    if (d.digitalMode == 0) {
+        rows = std::max(0, recording->digitalCount);
+    } else if (d.digitalMode == 1) {
+        const int count = std::min(recording->digitalCount, int(recording->digitalChannels.size()));
+        for (int i = 0; i < count; ++i)
+            rows += recording->digitalChannels.at(i).hasOne ? 1 : 0;
+    }
+    const qint64 content = rows * rowHeight();
+    scrollBar->setRange(0, int(std::clamp<qint64>(content - height(), 0, INT_MAX)));
+}
+
+int CDigitalShow::cursorX(double dot) const
+{
+    const int total = recording->TotalWidth();
+    const int d = truncate(dot);
+    // DotToX answers 0 beyond the last sample, which would put such a
+    // cursor at the start of the recording.
+    if (d >= recording->TotalDots())
+        return total;
+    const int x = recording->DotToX(d);
+    return (x < 0 || x > total) ? total : x;
+}
+
+void CDigitalShow::paintEvent(QPaintEvent *)
+{
+    if (!recording || recording->display.digitalMode == 2)
+        return;
+    QPainter painter(this);
+    DrawDigital(&painter);
+}
+
+void CDigitalShow::DrawDigital(QPainter *painter)
+{
+    if (!recording)
+        return;
+    CWaveToolEnv *env = CWaveToolEnv::Instance();
+    const WaveDisplayAttr &d = recording->display;
+    DrawBackground(painter);
+    DrawDgtTraces(painter);
+    if (env->ShowBaseLine)
+        DrawCursorLine(painter, d.lineBDot, env->BaseLineColor);
+    if (env->ShowTriggerLine)
+        DrawCursorLine(painter, d.triggerDot, QColor(255, 0, 0));
+    DrawCursorLine(painter, d.lineCDot, env->StaticLineColor);
+    DrawLineCValues(painter, d.lineCDot);
+}
+
+void CDigitalShow::DrawBackground(QPainter *painter)
+{
+    QRect r = rect();
+    r.setRight(width() - 3);
+    if (r.left() >= r.right())
+        return;
+    const QColor back = CWaveToolEnv::Instance()->WaveBackColor;
+    const QPen pen = painter->pen();
+    const QBrush brush = painter->brush();
+    painter->setPen(back);
+    painter->setBrush(back);
+    painter->drawRect(r);
+    painter->setPen(pen);
+    painter->setBrush(brush);
+}
+
+void CDigitalShow::DrawCursorLine(QPainter *painter, double dot, const QColor &colour)
+{
+    if (!recording)
+        return;
+    const qint64 x = qint64(cursorX(dot)) - hScroll;
+    if (x < rect().left() || x > rect().right())
+        return;
+    const QPen saved = painter->pen();
+    linePen.setColor(colour);
+    painter->setPen(linePen);
+    painter->drawLine(int(x), 0, int(x), rect().bottom());
+    painter->setPen(saved);
+}
+
+void CDigitalShow::DrawLineCValues(QPainter *painter, double dot)
+{
+    if (!recording)
+        return;
+    const int d = truncate(dot);
+    // A cursor on or beyond the last sample has no values to show.
+    if (d < 0 || d >= recording->TotalDots())
+        return;
+    const int x = recording->DotToX(d);
+    if (x == -1)
+        return;
+    const double at = recording->XToDot(x) + 0.1;
+    const int s = truncate(at);
+    if (s < 0 || s >= recording->TotalDots())
+        return;
+    const qint64 X = qint64(x) - hScroll;
+    if (X < rect().left() || X > rect().right())
+        return;
+
+    const QColor back = CWaveToolEnv::Instance()->WaveBackColor;
+    const QPen savedPen = painter->pen();
+    const QFont savedFont = painter->font();
+    const Qt::BGMode savedMode = painter->backgroundMode();
+    painter->setFont(valueFont);
+    painter->setBackgroundMode(Qt::TransparentMode);
+    painter->setPen(QColor(255 - back.red(), 255 - back.green(), 255 - back.blue()));
+    const int row = rowHeight();
+    qint64 y = -qint64(row) - vScroll;
+    for (int i : shownChannels()) {
+        y += row;
+        if (y < 0)
+            continue;
+        if (y > height())
+            break;
+        const QByteArray &states = recording->digitalChannels.at(i).states;
+        const int v = s < states.size() ? quint8(states.at(s)) : 0;
+        if (v != 0)
+            painter->drawText(QRect(int(X) + 5, int(y), 20, 20), Qt::AlignLeft | Qt::AlignBaseline,
+                              QString::number(v));
+    }
+    painter->setPen(savedPen);
+    painter->setBackgroundMode(savedMode);
+    painter->setFont(savedFont);
+    painter->setBackground(back);
+}
+
+bool CDigitalShow::drawChannelLabels(QPainter *painter, int channel, int y, int band)
+{
+    const QString &id = recording->digitalChannels.at(channel).chId;
+    const QByteArray &states = recording->digitalChannels.at(channel).states;
+    for (WaveLabel &label : recording->labels) {
+        if (label.channelName != id)
+            continue;
+        const int x = recording->TimeToX(label.anchorTime);
+        if (x == -1)
+            return false;
+        const int s = truncate(recording->XToDot(x) + 0.5);
+        if (s < 0 || s >= recording->TotalDots())
+            return false;
+        const bool high = s < states.size() && states.at(s) != 0;
+        DrawLabel(painter, &label, QPoint(int(qint64(x) - hScroll), high ? y - band : y));
+    }
+    return true;
+}
+
+void CDigitalShow::DrawLabel(QPainter *painter, WaveLabel *label, QPoint anchor)
+{
+    if (!recording || !label)
+        return;
+    CWaveToolEnv *env = CWaveToolEnv::Instance();
+    const QRect box(QPoint(recording->DotToX(label->boxDot) - hScroll,
+                           truncate(recording->display.waveZoomY * label->boxY) - vScroll),
+                    label->boxSize);
+    const QPen framePen(env->LabelFrameColor, 1, Qt::SolidLine);
+    const QPen connectPen(env->LabelConnectColor, 1, Qt::DotLine);
+    const QPoint start((box.left() + box.right()) / 2,
+                       box.top() < anchor.y() ? box.bottom() : box.top());
+    const QPen savedPen = painter->pen();
+    const QBrush savedBrush = painter->brush();
+    const Qt::BGMode savedMode = painter->backgroundMode();
+    painter->setPen(framePen);
+    painter->setBrush(env->LabelBackColor);
+    painter->setBackgroundMode(Qt::OpaqueMode);
+    painter->drawRect(box);
+    painter->setBackgroundMode(savedMode);
+    painter->setPen(env->LabelTextColor);
+    painter->drawText(box, Qt::AlignCenter | Qt::TextSingleLine, label->text);
+    painter->setPen(connectPen);
+    painter->drawLine(start, anchor);
+    painter->setPen(savedPen);
+    painter->setBrush(savedBrush);
+}
+
+bool CDigitalShow::isLabelOfRecording(const WaveLabel *label) const
+{
+    if (!recording || !label)
+        return false;
+    for (const WaveLabel &l : recording->labels) {
+        if (&l == label)
+            return true;
+    }
+    return false;
+}
+
+void CDigitalShow::OnDelLabel()
+{
+    if (!recording || !selectedLabel)
+        return;
+    // The label list may have been replaced since the label was picked.
+    if (!isLabelOfRecording(selectedLabel)) {
+        selectedLabel = nullptr;
+        return;
+    }
+    const WaveLabel picked = *selectedLabel;
+    QList<WaveLabel> &labels = recording->labels;
+    for (int i = 0; i < labels.size(); ++i) {
+        const WaveLabel &l = labels.at(i);
+        if (l.channelName == picked.channelName && l.text == picked.text
+            && l.anchorTime == picked.anchorTime) {
+            labels.removeAt(i);
+            break;
+        }
+    }
+    selectedLabel = nullptr;
+    update();
+}
+
+void CDigitalShow::OnModLabel() {}
 
 void CDigitalShow::VerticalScrollBarMove(int value)
 {
@@ -90,26 +366,52 @@ void CDigitalShow::doMousePress(QMouseEvent *e)
 {
     if (!recording)
         return;
-    const int x = std::clamp(e->x() + hScroll, 0, std::max(0, recording->TotalWidth()));
+    const qint64 wanted = qint64(e->x()) + hScroll;
+    const int x = int(std::clamp<qint64>(wanted, 0, std::max(0, recording->TotalWidth())));
     const double dot = recording->XToDot(x) + 0.1;
     const double time = recording->XToTime(x);
+    WaveDisplayAttr &d = recording->display;
     if (e->button() == Qt::LeftButton) {
-        recording->display.lineCTime = time;
-        recording->display.lineCDot = dot;
+        d.lineCTime = time;
+        d.lineCDot = dot;
         recording->EmitLineCChanged();
     } else if (e->button() == Qt::RightButton) {
-        recording->display.lineBTime = time;
-        recording->display.lineBDot = dot;
+        d.lineBTime = time;
+        d.lineBDot = dot;
         recording->EmitLineBChanged();
     }
 }
 
-void CDigitalShow::doMouseMove(QMouseEvent *) {}
+void CDigitalShow::doMouseMove(QMouseEvent *e)
+{
+    if (!recording || e->x() < 0)
+        return;
+    mouseX = e->x();
+    const qint64 wanted = qint64(e->x()) + hScroll;
+    const int x = int(std::clamp<qint64>(wanted, 0, std::max(0, recording->TotalWidth())));
+    recording->display.hoverTime = recording->XToTime(x);
+    recording->display.hoverDot = recording->XToDot(x) + 0.1;
+}
 
 void CDigitalShow::OnMousePressEvent(QMouseEvent *e)
 {
     if (!recording)
         return;
+    if (e->button() == Qt::LeftButton) {
+        bool labelClick = false;
+        if (selectedLabel) {
+            selectedLabel = nullptr;
+            labelClick = true;
+        } else {
+            selectedLabel = recording->LabelAt(QPoint(e->x() + hScroll, e->y() + vScroll));
+            labelClick = selectedLabel != nullptr;
+        }
+        if (labelClick) {
+            update();
+            QWidget::mousePressEvent(e);
+            return;
+        }
+    }
     doMousePress(e);
     update();
     if (CWaveShow *w = frame()) {
@@ -132,8 +434,41 @@ void CDigitalShow::OnMouseMoveEvent(QMouseEvent *)
         setCursor(w->crossCursor);
 }
 
-void CDigitalShow::paintEvent(QPaintEvent *)
+void CDigitalShow::wheelEvent(QWheelEvent *e)
 {
-    QPainter painter(this);
-    painter.fillRect(rect(), CWaveToolEnv::Instance()->WaveBackColor);
+    // Handled here whatever happens: the wheel never scrolls the parent.
+    e->accept();
+    if (!recording)
+        return;
+    const QPoint angle = e->angleDelta();
+    const int delta = std::abs(angle.x()) > std::abs(angle.y()) ? angle.x() : angle.y();
+    const Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
+    WaveDisplayAttr &d = recording->display;
+    bool horizontal = false;
+    if (modifiers == Qt::ControlModifier) {
+        d.tagsZoomY += delta > 0 ? 0.1 : -0.1;
+    } else if (modifiers == Qt::ShiftModifier) {
+        d.zoomX = delta > 0 ? d.zoomX * 2 : d.zoomX / 2;
+        horizontal = true;
+    } else {
+        scrollBar->setValue(scrollBar->value() - delta / 10);
+    }
+    CWaveShow *w = frame();
+    if (horizontal) {
+        if (d.zoomX > 16)
+            d.zoomX = 16;
+        if (d.zoomX * 256 < 8)
+            d.zoomX = 0.03125;
+        if (w && w->timeAxisShow)
+            w->timeAxisShow->UpdateScrollRange();
+    } else {
+        d.tagsZoomY = std::clamp(d.tagsZoomY, 0.5, 20.0);
+        UpdateScrollRange();
+    }
+    if (w) {
+        for (int part : {1, 2, 3, 4, 5})
+            w->UpdateShow(part, false);
+    }
 }
+
+void CDigitalShow::contextMenuEvent(QContextMenuEvent *) {}

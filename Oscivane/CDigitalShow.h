@@ -3,16 +3,25 @@
 
 #include <QFont>
 #include <QPen>
+#include <QPoint>
 #include <QRect>
+#include <QVector>
 #include <QWidget>
 
 class CComtradeFile;
 class CWaveShow;
+class WaveDisplayAttr;
+class QColor;
+class QContextMenuEvent;
+class QMouseEvent;
+class QPainter;
 class QScrollBar;
+class QWheelEvent;
 struct WaveLabel;
 
 // The status wave pane: one row per shown status channel with its 0/1
-// states along the time axis. A child of the wave frame.
+// states along the time axis, the cursor lines and the values at Line C.
+// A child of the wave frame, which routes its mouse events and offsets.
 class CDigitalShow : public QWidget
 {
     Q_OBJECT
@@ -23,14 +32,15 @@ public:
 
     CComtradeFile *recording = nullptr; // not owned
     QScrollBar *scrollBar = nullptr;    // vertical, child of the pane
-    WaveLabel *selectedLabel = nullptr;
+    WaveLabel *selectedLabel = nullptr; // points into the recording's labels
     int vScroll = 0;
     int hScroll = 0;
-    int mouseX = -1;
+    int mouseX = -1; // last pointer x seen by doMouseMove
     QPen linePen;
     QPen blackPen;
     QFont valueFont;
 
+    // Pane protocol.
     bool SetWaveData(CComtradeFile *rec);
     void SetVScroll(int value);
     void SetHScroll(int value);
@@ -38,19 +48,82 @@ public:
     QRect PrintRect();
     void DrawPrint(QPainter *painter, const QRect &rect, QPoint offset, bool colour);
 
+    // Screen drawing.
+    void DrawDigital(QPainter *painter);
+    void DrawBackground(QPainter *painter);
+    void DrawDgtTraces(QPainter *painter);
+    void DrawCursorLine(QPainter *painter, double dot, const QColor &colour);
+    void DrawLineCValues(QPainter *painter, double dot);
+    void DrawLabel(QPainter *painter, WaveLabel *label, QPoint anchor);
+    void DrawLabelPrint(QPainter *painter, const QRect &rect, QPoint offset, bool colour,
+                        WaveLabel *label, QPoint anchor);
+    // Painters that the paint sequence does not call.
+    void DrawDotGrid(QPainter *painter);
+    void DrawTimeGrid(QPainter *painter);
+    void DrawMouseLine(QPainter *painter);
+
+    // Pixel positions of the samples of one segment at the current zoom:
+    // the positions the recording's conversions give, worked out for any
+    // sample directly, so that drawing needs no walk over earlier samples
+    // or segments.
+    struct SamplePitch
+    {
+        bool whole = true; // zoom of 0.99999 and above: n samples are n * P wide
+        qint64 P = 2;
+        qint64 W = 2;
+        double z = 1.0;
+
+        static SamplePitch of(const WaveDisplayAttr &display);
+        // Width of n samples, saturated.
+        qint64 width(qint64 n) const;
+        // x of the first sample of a segment that follows `dots` samples,
+        // narrowed as SegmentStartX narrows it.
+        qint64 segmentStartX(qint64 dots) const;
+        // Smallest j in 0..n whose left x (sx + width(j)) is greater than x.
+        qint64 firstLeftAfter(qint64 sx, qint64 n, qint64 x) const;
+        // Smallest j in 0..n whose right x (sx + width(j + 1)) is at least x.
+        qint64 firstRightFrom(qint64 sx, qint64 n, qint64 x) const;
+    };
+
+    // Row height on screen and in print: stateChannelHeight x tagsZoomY,
+    // at least 5 pixels; a one-state band is two thirds of it.
+    int rowHeight() const;
+    static int bandHeight(int row);
+    // Channels drawn on screen, in row order: shown by their slot and, in
+    // status-pane mode 1, only those that ever become 1.
+    QVector<int> shownChannels() const;
+    // Channels drawn in print: shown by their slot and marked for print.
+    QVector<int> printedChannels() const;
+    // Content x of a cursor sample: the sample's x, or TotalWidth for a
+    // cursor on or beyond the last sample (or before the first).
+    int cursorX(double dot) const;
+
 public slots:
     void VerticalScrollBarMove(int value);
     void doMousePress(QMouseEvent *e);
     void doMouseMove(QMouseEvent *e);
+    void OnDelLabel();
+    void OnModLabel();
     void OnMousePressEvent(QMouseEvent *e);
     void OnMouseReleaseEvent(QMouseEvent *e);
     void OnMouseMoveEvent(QMouseEvent *e);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     CWaveShow *frame() const;
+    // Whether the pointer still points into the recording's label list.
+    bool isLabelOfRecording(const WaveLabel *label) const;
+    // Draws the labels of one channel whose row base line is y; false when
+    // a label cannot be placed, which ends the drawing of the rows.
+    bool drawChannelLabels(QPainter *painter, int channel, int y, int band);
+    bool printChannelLabels(QPainter *painter, const QRect &rect, QPoint offset, bool colour,
+                            int channel, int y, int band);
+    void printTrace(QPainter *painter, const QRect &r, QPoint offset, int channel, int y,
+                    int band);
 };
 
 #endif

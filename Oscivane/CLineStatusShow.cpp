@@ -3,7 +3,32 @@
 #include "CComtradeFile.h"
 #include "CWaveToolEnv.h"
 
+#include <QFontMetrics>
 #include <QPainter>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Truncation toward zero that stays defined for any double.
+int truncated(double value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    if (value >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (value <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return int(value);
+}
+
+QString entry(const QString &label, int value)
+{
+    return QStringLiteral("%1=%2,").arg(label, QString::number(value));
+}
+
+} // namespace
 
 CLineStatusShow::CLineStatusShow(QWidget *parent) : QWidget(parent) {}
 
@@ -15,8 +40,51 @@ bool CLineStatusShow::SetWaveData(CComtradeFile *rec)
     return true;
 }
 
+QString CLineStatusShow::LineText(const QString &name, double dot, double time, double triggerTime)
+{
+    return name + QLatin1Char(':') + entry(tr("Dot No."), truncated(dot))
+           + entry(tr("Absolute Timestamp"), truncated(time))
+           + entry(tr("Relative Time Difference"), truncated(std::fabs(time - triggerTime)));
+}
+
 void CLineStatusShow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), CWaveToolEnv::Instance()->statusBackColor);
+    DrawBackground(&painter);
+    if (recording)
+        DrawLineStatus(&painter);
+}
+
+void CLineStatusShow::DrawBackground(QPainter *painter)
+{
+    const CWaveToolEnv *env = CWaveToolEnv::Instance();
+    // One pixel above the top, so no top edge shows.
+    QRect r = rect();
+    r.setTop(r.top() - 1);
+    painter->save();
+    painter->fillRect(r, env->statusBackColor);
+    painter->setPen(env->MoveLineColor);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(r.adjusted(0, 0, -1, -1));
+    painter->restore();
+}
+
+void CLineStatusShow::DrawLineStatus(QPainter *painter)
+{
+    if (!recording)
+        return;
+    const WaveDisplayAttr &d = recording->display;
+    const CWaveToolEnv *env = CWaveToolEnv::Instance();
+    const QString lineB = LineText(tr("Line B"), d.lineBDot, d.lineBTime, d.triggerTime);
+    const QString lineC = LineText(tr("Line C"), d.lineCDot, d.lineCTime, d.triggerTime);
+    const QFontMetrics fm = painter->fontMetrics();
+    const int half = height() / 2;
+    lineBRect = QRect(5, 0, fm.horizontalAdvance(lineB) + 5, half);
+    lineCRect = QRect(5, half, fm.horizontalAdvance(lineC) + 5, half);
+    const QPen savedPen = painter->pen();
+    painter->setPen(env->BaseLineColor);
+    painter->drawText(lineBRect, Qt::AlignLeft | Qt::AlignVCenter, lineB);
+    painter->setPen(env->StaticLineColor);
+    painter->drawText(lineCRect, Qt::AlignLeft | Qt::AlignVCenter, lineC);
+    painter->setPen(savedPen);
 }

@@ -9,8 +9,29 @@
 #include <QScrollBar>
 #include <QSpacerItem>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+int truncate(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= double(INT_MAX))
+        return INT_MAX;
+    if (value <= double(INT_MIN))
+        return INT_MIN;
+    return int(value);
+}
+
+// Height of the scroll bar strip under the ticks.
+constexpr int scrollBarStrip = 16;
+
+} // namespace
 
 CTimeAxisShow::CTimeAxisShow(QWidget *parent, Qt::WindowFlags f)
     : QWidget(parent, f),
@@ -58,7 +79,8 @@ void CTimeAxisShow::UpdateScrollRange()
 {
     if (!recording)
         return;
-    scrollBar->setRange(0, std::max(0, recording->TotalWidth() - width() + 50));
+    const qint64 maximum = qint64(recording->TotalWidth()) - width() + 50;
+    scrollBar->setRange(0, int(std::clamp<qint64>(maximum, 0, INT_MAX)));
 }
 
 void CTimeAxisShow::SetHScroll(int value)
@@ -74,12 +96,178 @@ int CTimeAxisShow::HScrollValue()
 
 QRect CTimeAxisShow::PrintRect()
 {
-    return QRect();
+    if (!recording)
+        return QRect();
+    return QRect(0, 0, recording->TotalWidth(), 30);
 }
 
-void CTimeAxisShow::DrawPrint(QPainter *, const QRect &, QPoint, bool, bool) {}
+QRect CTimeAxisShow::TickArea() const
+{
+    return rect().adjusted(0, 0, 0, -scrollBarStrip);
+}
 
-void CTimeAxisShow::OnSliderMove(int, int) {}
+int CTimeAxisShow::cursorX(double dot) const
+{
+    const int total = recording->TotalWidth();
+    const int d = truncate(dot);
+    // DotToX answers 0 beyond the last sample, which would put such a
+    // cursor at the start of the recording.
+    if (d >= recording->TotalDots())
+        return total;
+    const int x = recording->DotToX(d);
+    return (x < 0 || x > total) ? total : x;
+}
+
+bool CTimeAxisShow::markerX(double dot, int &x) const
+{
+    if (!recording)
+        return false;
+    const qint64 at = qint64(cursorX(dot)) - hScroll;
+    const QRect area = TickArea();
+    if (at < area.left() || at > area.right())
+        return false;
+    x = int(at);
+    return true;
+}
+
+void CTimeAxisShow::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    DrawTimeAxis(&painter);
+}
+
+void CTimeAxisShow::DrawTimeAxis(QPainter *painter)
+{
+    if (!recording)
+        return;
+    CWaveToolEnv *env = CWaveToolEnv::Instance();
+    const WaveDisplayAttr &d = recording->display;
+    DrawBackground(painter);
+    DrawTimeTicks(painter);
+    if (env->ShowBaseLine)
+        DrawLineBMarker(painter, env->BaseLineColor);
+    if (env->ShowTriggerLine)
+        DrawCursorLine(painter, d.triggerDot, QColor(255, 0, 0));
+    DrawLineCMarker(painter, env->StaticLineColor);
+    DrawMouseLine(painter);
+}
+
+void CTimeAxisShow::DrawBackground(QPainter *painter)
+{
+    QRect r = rect();
+    // One pixel higher, so that the outline shows no top edge.
+    r.setTop(r.top() - 1);
+    const QBrush saved = painter->brush();
+    painter->setBrush(CWaveToolEnv::Instance()->TimeBackColor);
+    painter->drawRect(r);
+    painter->setBrush(saved);
+}
+
+void CTimeAxisShow::DrawTimeTicks(QPainter *painter)
+{
+    if (!recording)
+        return;
+    const QPen savedPen = painter->pen();
+    const QFont savedFont = painter->font();
+    painter->setPen(CWaveToolEnv::Instance()->TimeForeColor);
+    painter->setFont(tickFont);
+    const QRect area = TickArea();
+    const AxisTicks ticks = screenTicks(*recording, area.left(), area.right(), hScroll);
+    QVector<QLine> lines;
+    lines.reserve(ticks.ticks.size());
+    for (const AxisTick &tick : ticks.ticks)
+        lines.append(QLine(tick.x, 0, tick.x, tick.length));
+    painter->drawLines(lines);
+    for (const AxisLabel &label : ticks.labels)
+        painter->drawText(QRect(label.x - 5, 7, 50, 50), Qt::AlignLeft | Qt::AlignBaseline,
+                          tickLabelText(label.ms));
+    painter->setPen(savedPen);
+    painter->setFont(savedFont);
+}
+
+void CTimeAxisShow::DrawLineBMarker(QPainter *painter, const QColor &colour)
+{
+    int x = 0;
+    if (!markerX(recording ? recording->display.lineBDot : 0.0, x))
+        return;
+    const QPen saved = painter->pen();
+    painter->setPen(QPen(colour, 1));
+    painter->drawLine(x, 0, x, 8);
+    painter->drawText(QRect(x - 5, 8, 12, 12), Qt::AlignCenter, QStringLiteral("B"));
+    painter->setPen(saved);
+}
+
+void CTimeAxisShow::DrawLineCMarker(QPainter *painter, const QColor &colour)
+{
+    int x = 0;
+    if (!markerX(recording ? recording->display.lineCDot : 0.0, x))
+        return;
+    const QPen saved = painter->pen();
+    linePen.setColor(colour);
+    painter->setPen(linePen);
+    painter->drawLine(x, 0, x, 8);
+    painter->drawText(QRect(x - 5, 8, 12, 12), Qt::AlignCenter, QStringLiteral("C"));
+    painter->setPen(saved);
+}
+
+void CTimeAxisShow::DrawCursorLine(QPainter *painter, double dot, const QColor &colour)
+{
+    int x = 0;
+    if (!markerX(dot, x))
+        return;
+    const QPen saved = painter->pen();
+    linePen.setColor(colour);
+    painter->setPen(linePen);
+    painter->drawLine(x, 0, x, TickArea().bottom());
+    painter->setPen(saved);
+}
+
+void CTimeAxisShow::DrawMouseLine(QPainter *painter)
+{
+    if (mouseX <= 0)
+        return;
+    const QPen saved = painter->pen();
+    const QPainter::CompositionMode mode = painter->compositionMode();
+    painter->setCompositionMode(QPainter::CompositionMode_Xor);
+    painter->setPen(CWaveToolEnv::Instance()->MoveLineColor);
+    const QRect area = TickArea();
+    painter->drawLine(mouseX, area.top(), mouseX, area.bottom());
+    painter->setCompositionMode(mode);
+    painter->setPen(saved);
+}
+
+void CTimeAxisShow::setCursorAt(int contentX, bool lineB)
+{
+    const int x = int(std::clamp<qint64>(contentX, 0, std::max(0, recording->TotalWidth())));
+    const double dot = recording->XToDot(x) + 0.1;
+    const double time = recording->XToTime(x);
+    WaveDisplayAttr &d = recording->display;
+    if (lineB) {
+        d.lineBTime = time;
+        d.lineBDot = dot;
+        recording->EmitLineBChanged();
+    } else {
+        d.lineCTime = time;
+        d.lineCDot = dot;
+        recording->EmitLineCChanged();
+    }
+}
+
+void CTimeAxisShow::OnSliderMove(int no, int pos)
+{
+    if (!recording)
+        return;
+    const qint64 x = qint64(std::max(pos, 0)) + hScroll;
+    if (no == 1 || no == 2)
+        setCursorAt(int(std::clamp<qint64>(x, INT_MIN, INT_MAX)), no == 1);
+    CWaveShow *w = frame();
+    if (w) {
+        w->update();
+        for (int part : {2, 4, 1})
+            w->UpdateShow(part, false);
+    }
+    update();
+}
 
 void CTimeAxisShow::HoriztalScrollBarMove(int value)
 {
@@ -87,25 +275,23 @@ void CTimeAxisShow::HoriztalScrollBarMove(int value)
         w->SyncHScroll(value);
 }
 
-void CTimeAxisShow::doMouseMove(QMouseEvent *) {}
+void CTimeAxisShow::doMouseMove(QMouseEvent *e)
+{
+    const int x = e->x();
+    Q_UNUSED(x)
+}
 
 void CTimeAxisShow::doMousePress(QMouseEvent *e)
 {
     if (!recording)
         return;
-    const int x = std::clamp(std::max(e->x() - 3, 0) + hScroll, 0,
-                             std::max(0, recording->TotalWidth()));
-    const double dot = recording->XToDot(x) + 0.1;
-    const double time = recording->XToTime(x);
-    if (e->button() == Qt::LeftButton) {
-        recording->display.lineCTime = time;
-        recording->display.lineCDot = dot;
-        recording->EmitLineCChanged();
-    } else if (e->button() == Qt::RightButton) {
-        recording->display.lineBTime = time;
-        recording->display.lineBDot = dot;
-        recording->EmitLineBChanged();
-    }
+    // The cursor lands 3 pixels left of the pointer.
+    const qint64 x = qint64(std::max(e->x() - 3, 0)) + hScroll;
+    const int at = int(std::clamp<qint64>(x, INT_MIN, INT_MAX));
+    if (e->button() == Qt::LeftButton)
+        setCursorAt(at, false);
+    else if (e->button() == Qt::RightButton)
+        setCursorAt(at, true);
 }
 
 void CTimeAxisShow::doMouseRelease(QMouseEvent *) {}
@@ -136,8 +322,22 @@ void CTimeAxisShow::OnMouseMoveEvent(QMouseEvent *e)
     update();
 }
 
-void CTimeAxisShow::paintEvent(QPaintEvent *)
+void CTimeAxisShow::wheelEvent(QWheelEvent *e)
 {
-    QPainter painter(this);
-    painter.fillRect(rect(), CWaveToolEnv::Instance()->TimeBackColor);
+    e->accept();
+    if (!recording)
+        return;
+    const QPoint angle = e->angleDelta();
+    const int delta = std::abs(angle.x()) > std::abs(angle.y()) ? angle.x() : angle.y();
+    WaveDisplayAttr &d = recording->display;
+    d.zoomX = delta > 0 ? d.zoomX * 2 : d.zoomX / 2;
+    if (d.zoomX > 16)
+        d.zoomX = 16;
+    if (d.zoomX * 256 < 8)
+        d.zoomX = 0.03125;
+    UpdateScrollRange();
+    if (CWaveShow *w = frame()) {
+        for (int part : {2, 4, 5})
+            w->UpdateShow(part, false);
+    }
 }
