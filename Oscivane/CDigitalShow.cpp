@@ -318,32 +318,15 @@ void CDigitalShow::DrawLabel(QPainter *painter, WaveLabel *label, QPoint anchor)
     painter->setBrush(savedBrush);
 }
 
-bool CDigitalShow::isLabelOfRecording(const WaveLabel *label) const
-{
-    if (!recording || !label)
-        return false;
-    for (const WaveLabel &l : recording->labels) {
-        if (&l == label)
-            return true;
-    }
-    return false;
-}
-
 void CDigitalShow::OnDelLabel()
 {
     if (!recording || !selectedLabel)
         return;
-    // The label list may have been replaced since the label was picked.
-    if (!isLabelOfRecording(selectedLabel)) {
-        selectedLabel = nullptr;
-        return;
-    }
-    const WaveLabel picked = *selectedLabel;
     QList<WaveLabel> &labels = recording->labels;
     for (int i = 0; i < labels.size(); ++i) {
         const WaveLabel &l = labels.at(i);
-        if (l.channelName == picked.channelName && l.text == picked.text
-            && l.anchorTime == picked.anchorTime) {
+        if (l.channelName == pickedLabel.channelName && l.text == pickedLabel.text
+            && l.anchorTime == pickedLabel.anchorTime) {
             labels.removeAt(i);
             break;
         }
@@ -405,6 +388,8 @@ void CDigitalShow::OnMousePressEvent(QMouseEvent *e)
         } else {
             selectedLabel = recording->LabelAt(QPoint(e->x() + hScroll, e->y() + vScroll));
             labelClick = selectedLabel != nullptr;
+            if (selectedLabel)
+                pickedLabel = *selectedLabel;
         }
         if (labelClick) {
             update();

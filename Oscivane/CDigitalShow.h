@@ -1,12 +1,16 @@
 #ifndef OSCIVANE_CDIGITALSHOW_H
 #define OSCIVANE_CDIGITALSHOW_H
 
+#include "WaveLabel.h"
+
 #include <QFont>
 #include <QPen>
 #include <QPoint>
 #include <QRect>
 #include <QVector>
 #include <QWidget>
+
+#include <climits>
 
 class CComtradeFile;
 class CWaveShow;
@@ -17,7 +21,6 @@ class QMouseEvent;
 class QPainter;
 class QScrollBar;
 class QWheelEvent;
-struct WaveLabel;
 
 // The status wave pane: one row per shown status channel with its 0/1
 // states along the time axis, the cursor lines and the values at Line C.
@@ -74,8 +77,20 @@ public:
         double z = 1.0;
 
         static SamplePitch of(const WaveDisplayAttr &display);
-        // Width of n samples, saturated.
-        qint64 width(qint64 n) const;
+        // Width of n samples, saturated. Called for every visible run, so
+        // it is defined here to be inlined.
+        qint64 width(qint64 n) const
+        {
+            qint64 product = 0;
+            if (__builtin_mul_overflow(n, whole ? P : W, &product))
+                product = n < 0 ? LLONG_MIN : LLONG_MAX;
+            if (whole)
+                return product;
+            const double x = double(product) * z;
+            if (!(x < 9.2e18))
+                return x != x ? 0 : LLONG_MAX;
+            return x <= -9.2e18 ? LLONG_MIN : qint64(x);
+        }
         // x of the first sample of a segment that follows `dots` samples,
         // narrowed as SegmentStartX narrows it.
         qint64 segmentStartX(qint64 dots) const;
@@ -115,8 +130,10 @@ protected:
 
 private:
     CWaveShow *frame() const;
-    // Whether the pointer still points into the recording's label list.
-    bool isLabelOfRecording(const WaveLabel *label) const;
+    // The fields of the selected label, kept when it is picked: the label
+    // list may be replaced (a new open) while selectedLabel still points
+    // into the old one, so the pointer is never read through.
+    WaveLabel pickedLabel;
     // Draws the labels of one channel whose row base line is y; false when
     // a label cannot be placed, which ends the drawing of the rows.
     bool drawChannelLabels(QPainter *painter, int channel, int y, int band);

@@ -38,14 +38,6 @@ int narrow(qint64 value)
     return int(std::clamp<qint64>(value, INT_MIN, INT_MAX));
 }
 
-qint64 multiply(qint64 a, qint64 b)
-{
-    qint64 product = 0;
-    if (__builtin_mul_overflow(a, b, &product))
-        return ((a < 0) != (b < 0)) ? LLONG_MIN : LLONG_MAX;
-    return product;
-}
-
 // One rate segment as far as it is visible: its start x after scrolling,
 // the index of its first sample and the visible samples ja..jb-1.
 struct Window
@@ -246,15 +238,20 @@ private:
     int ck = Inner;
 };
 
+// Whether lines drawn once where the plain drawing draws them twice look
+// the same: an opaque solid pen, painted over the pixels as they are.
+bool linesMayMerge(QPainter *painter, const QPen &pen)
+{
+    return pen.style() == Qt::SolidLine && pen.color().alpha() == 255 && painter->opacity() == 1.0
+           && painter->compositionMode() == QPainter::CompositionMode_SourceOver;
+}
+
 // Whether lines of this pen on this painter are exactly the pixel
-// rectangles they cover: one-pixel solid pen, opaque colour, raster device
-// without antialiasing or scaling.
+// rectangles they cover: one-pixel pen on a raster device without
+// antialiasing or scaling.
 bool linesArePixelRects(QPainter *painter, const QPen &pen)
 {
-    if (pen.style() != Qt::SolidLine || pen.widthF() > 1.0 || pen.color().alpha() != 255)
-        return false;
-    if (painter->testRenderHint(QPainter::Antialiasing)
-        || painter->compositionMode() != QPainter::CompositionMode_SourceOver)
+    if (pen.widthF() > 1.0 || painter->testRenderHint(QPainter::Antialiasing))
         return false;
     if (!painter->paintEngine() || painter->paintEngine()->type() != QPaintEngine::Raster)
         return false;
@@ -278,8 +275,8 @@ qint64 windowEnd(const Window &w, qint64 stateCount)
     return std::min(w.jb, stateCount - w.before);
 }
 
-// Sample by sample, as the trace is defined; for pens whose pattern would
-// change if lines were merged.
+// Sample by sample, as the trace is defined; for pens whose pattern or
+// blending would change if lines were merged.
 void drawSamples(QPainter *painter, const RowContext &row)
 {
     const int y = row.y;
@@ -376,11 +373,6 @@ CDigitalShow::SamplePitch CDigitalShow::SamplePitch::of(const WaveDisplayAttr &d
     return pitch;
 }
 
-qint64 CDigitalShow::SamplePitch::width(qint64 n) const
-{
-    return whole ? multiply(n, P) : truncate64(double(multiply(n, W)) * z);
-}
-
 qint64 CDigitalShow::SamplePitch::segmentStartX(qint64 dots) const
 {
     return narrow(width(dots));
@@ -448,7 +440,7 @@ void CDigitalShow::DrawDgtTraces(QPainter *painter)
                                  bytes.size(), int(y), band};
         if (pen.style() == Qt::NoPen) {
             // Nothing to draw.
-        } else if (pen.style() != Qt::SolidLine) {
+        } else if (!linesMayMerge(painter, pen)) {
             drawSamples(painter, context);
         } else {
             // Lines beyond the view are cut a pen width outside it, where

@@ -173,10 +173,21 @@ void CTimeAxisShow::DrawTimeTicks(QPainter *painter)
     painter->setFont(tickFont);
     const QRect area = TickArea();
     const AxisTicks ticks = screenTicks(*recording, area.left(), area.right(), hScroll);
+    // At low zooms many ticks share a column; each column's longest tick
+    // covers the others, so one line a column gives the same pixels.
+    QVector<int> longest(area.width(), -1);
+    for (const AxisTick &tick : ticks.ticks) {
+        const int column = tick.x - area.left();
+        if (column >= 0 && column < longest.size())
+            longest[column] = std::max(longest.at(column), tick.length);
+    }
     QVector<QLine> lines;
-    lines.reserve(ticks.ticks.size());
-    for (const AxisTick &tick : ticks.ticks)
-        lines.append(QLine(tick.x, 0, tick.x, tick.length));
+    for (int column = 0; column < longest.size(); ++column) {
+        if (longest.at(column) >= 0) {
+            const int x = area.left() + column;
+            lines.append(QLine(x, 0, x, longest.at(column)));
+        }
+    }
     painter->drawLines(lines);
     for (const AxisLabel &label : ticks.labels)
         painter->drawText(QRect(label.x - 5, 7, 50, 50), Qt::AlignLeft | Qt::AlignBaseline,

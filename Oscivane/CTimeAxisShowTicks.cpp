@@ -30,18 +30,49 @@ int narrow(qint64 value)
     return int(std::clamp<qint64>(value, INT_MIN, INT_MAX));
 }
 
-// Whether a multiple of period (µs) lies after t0 and at or before t1, for
-// samples less than a period apart.
-bool crosses(qint64 t0, qint64 t1, qint64 period)
+qint64 floorMod(qint64 t, qint64 period)
 {
-    if (period <= 0)
-        return false;
-    auto mod = [period](qint64 t) {
-        const qint64 m = t % period;
-        return m < 0 ? m + period : m;
-    };
-    return mod(t0) >= mod(t1);
+    const qint64 m = t % period;
+    return m < 0 ? m + period : m;
 }
+
+// The crossing test of one tick period: t0 mod P >= t1 mod P, which for
+// samples less than a period apart says that a multiple of P lies after t0
+// and at or before t1. Called sample after sample, it carries the remainder
+// on instead of dividing each time.
+class Crossing
+{
+public:
+    explicit Crossing(qint64 period) : period(period) {}
+
+    bool at(qint64 t0, qint64 t1)
+    {
+        // Periods this long never cross between real samples; they also
+        // keep the sum below from overflowing.
+        if (period <= 0 || period > (qint64(1) << 60))
+            return period > 0 && floorMod(t0, period) >= floorMod(t1, period);
+        const qint64 r0 = (known && t0 == lastT) ? lastR : floorMod(t0, period);
+        qint64 r1 = 0;
+        qint64 d = 0;
+        if (!__builtin_sub_overflow(t1, t0, &d) && d >= 0 && d < period) {
+            r1 = r0 + d;
+            if (r1 >= period)
+                r1 -= period;
+        } else {
+            r1 = floorMod(t1, period);
+        }
+        known = true;
+        lastT = t1;
+        lastR = r1;
+        return r0 >= r1;
+    }
+
+private:
+    qint64 period;
+    bool known = false;
+    qint64 lastT = 0;
+    qint64 lastR = 0;
+};
 
 // Minor and major tick periods of a segment in µs, by its rate.
 struct Periods
@@ -135,6 +166,8 @@ void perSampleScreen(const CComtradeFile &rec, const AxisScale &scale, int left,
     forSegments(rec, scale, first, last, [&](int k, qint64 s, qint64 e, qint64 from, qint64 to) {
         const bool hasRate = rec.segmentHasRate(k);
         const Periods periods = screenPeriods(hasRate ? rec.sampleRates.at(k) : 0.0);
+        Crossing minor(periods.minor);
+        Crossing major(periods.major);
         for (qint64 j = from; j < to; ++j) {
             const qint64 p = truncate64(double(j) * q);
             const bool v = p - h >= 0;
@@ -148,9 +181,9 @@ void perSampleScreen(const CComtradeFile &rec, const AxisScale &scale, int left,
                 labelled = true;
             } else if (hasRate) {
                 // Segments without a rate have no time to divide.
-                if (crosses(ts[j - 1], ts[j], periods.minor) && v)
+                if (minor.at(ts[j - 1], ts[j]) && v)
                     out.ticks.append({x, 4});
-                if (crosses(ts[j - 1], ts[j], periods.major)) {
+                if (major.at(ts[j - 1], ts[j])) {
                     if (v)
                         out.ticks.append({x, 6});
                     labelled = std::llabs(j - s) > 10 && std::llabs(j - e) > 10;
@@ -172,7 +205,9 @@ void groupedScreen(const CComtradeFile &rec, const AxisScale &scale, int left, i
     forSegments(rec, scale, first, last, [&](int k, qint64 s, qint64 e, qint64 from, qint64 to) {
         const bool hasRate = rec.segmentHasRate(k);
         const Periods periods = lowRatePeriods(hasRate ? rec.sampleRates.at(k) : 0.0);
-        const qint64 wide = multiply(c, periods.major);
+        Crossing minor(periods.minor);
+        Crossing major(periods.major);
+        Crossing wide(multiply(c, periods.major));
         for (qint64 l = from; l < to; ++l) {
             const int x = narrow((l * 2) / c - h);
             bool labelled = false;
@@ -181,11 +216,11 @@ void groupedScreen(const CComtradeFile &rec, const AxisScale &scale, int left, i
                 out.ticks.append({x + 1, 6});
                 labelled = true;
             } else if (hasRate) {
-                if (crosses(ts[l - 1], ts[l], periods.minor))
+                if (minor.at(ts[l - 1], ts[l]))
                     out.ticks.append({x, 2});
-                if (crosses(ts[l - 1], ts[l], periods.major))
+                if (major.at(ts[l - 1], ts[l]))
                     out.ticks.append({x, 4});
-                if (crosses(ts[l - 1], ts[l], wide)) {
+                if (wide.at(ts[l - 1], ts[l])) {
                     out.ticks.append({x, 6});
                     labelled = std::llabs(l - s) > 10 * c && std::llabs(l - e) > 10 * c;
                 }
@@ -237,6 +272,11 @@ QVector<CTimeAxisShow::PrintItem> CTimeAxisShow::printItems(const CComtradeFile 
     forSegments(rec, scale, first, last, [&](int k, qint64 s, qint64 e, qint64 from, qint64 to) {
         const bool hasRate = rec.segmentHasRate(k);
         const Periods periods = lowRatePeriods(hasRate ? rec.sampleRates.at(k) : 0.0);
+        // The period that is labelled: the major one per sample, c major
+        // periods when grouped.
+        Crossing minor(periods.minor);
+        Crossing major(periods.major);
+        Crossing labelled(perSample ? periods.major : multiply(c, periods.major));
         for (qint64 j = from; j < to; ++j) {
             const qint64 px = perSample ? truncate64(double(j) * q) : (j * 2) / c;
             if (px < rect.left())
@@ -254,14 +294,11 @@ QVector<CTimeAxisShow::PrintItem> CTimeAxisShow::printItems(const CComtradeFile 
             }
             if (!hasRate)
                 continue;
-            if (crosses(ts[j - 1], ts[j], periods.minor))
+            if (minor.at(ts[j - 1], ts[j]))
                 items.append({PrintItem::Tick, x, 0});
-            // The period that is labelled: the major one per sample, c
-            // major periods when grouped.
-            const qint64 labelPeriod = perSample ? periods.major : multiply(c, periods.major);
-            if (!perSample && crosses(ts[j - 1], ts[j], periods.major))
+            if (!perSample && major.at(ts[j - 1], ts[j]))
                 items.append({PrintItem::Tick, x, 0});
-            if (crosses(ts[j - 1], ts[j], labelPeriod)) {
+            if (labelled.at(ts[j - 1], ts[j])) {
                 items.append({PrintItem::Tick, x, 0});
                 if (std::llabs(j - s) > near && std::llabs(j - e) > near)
                     items.append({PrintItem::MajorLabel, x - labelShift, labelMs(rec, ts[j])});
