@@ -16,11 +16,13 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
-// Larger than any screen, small enough that 2048 stacked rows stay in int.
-constexpr int maxRowHeight = 1 << 16;
+// Rows taller than this would let row sums overflow; the status wave pane
+// stops at the same height, so the rows stay in line.
+constexpr int maxRowHeight = 1 << 20;
 // Qt::TextSingleLine, as its number: the rows are one line each.
 constexpr int singleLine = 0x0100;
 
@@ -219,8 +221,8 @@ QRect CDgtNameShow::PrintRect()
     if (recording->rateCount <= 0)
         return QRect(0, 0, 0, 0);
     const CWaveShow *w = frame();
-    return QRect(0, 0, w ? w->LeftMargin : width(),
-                 RowHeight(recording->display) * PrintedChannels(*recording).size());
+    const qint64 height = qint64(RowHeight(recording->display)) * PrintedChannels(*recording).size();
+    return QRect(0, 0, w ? w->LeftMargin : width(), int(std::min<qint64>(height, INT_MAX)));
 }
 
 void CDgtNameShow::DrawPrint(QPainter *painter, const QRect &rect, QPoint offset, bool colour)
@@ -236,19 +238,23 @@ void CDgtNameShow::DrawPrint(QPainter *painter, const QRect &rect, QPoint offset
     QFont font;
     font.setPixelSize(12);
     painter->setFont(font);
-    int y = 0;
+    qint64 y = 0;
     for (int i : PrintedChannels(rec)) {
-        if (rect.top() - row < y && y < row + rect.bottom()) {
-            painter->drawLine(QPoint(0, y) + offset, QPoint(w, y) + offset);
+        // Rows below the piece touch it no more.
+        if (y >= qint64(row) + rect.bottom())
+            break;
+        if (qint64(rect.top()) - row < y) {
+            const int top = int(y);
+            painter->drawLine(QPoint(0, top) + offset, QPoint(w, top) + offset);
             int h = row;
             // The recording's last row is shorter and closed by a line.
             if (i == last) {
                 h = int(row - 4.0);
-                painter->drawLine(QPoint(0, y + h) + offset, QPoint(w, y + h) + offset);
+                painter->drawLine(QPoint(0, top + h) + offset, QPoint(w, top + h) + offset);
             }
             if (colour)
                 painter->setPen(d.digitalColor[i]);
-            painter->drawText(QRect(offset.x() + 1, offset.y() + y + 3, w - 3, h),
+            painter->drawText(QRect(offset.x() + 1, offset.y() + top + 3, w - 3, h),
                               Qt::AlignLeft | singleLine, rec.digitalChannels.at(i).chId);
         }
         y += row;

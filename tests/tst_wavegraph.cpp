@@ -10,6 +10,9 @@
 #include <QLabel>
 #include <QPrinter>
 
+#include <QHash>
+
+#include <functional>
 #include <memory>
 
 using namespace guisupport;
@@ -191,6 +194,81 @@ private slots:
         // SetWaveData hands the frame the embedded copy.
         QVERIFY(g.widget.SetWaveData());
         QCOMPARE(g.frame()->recording, &g.widget.recording);
+    }
+
+    void commandForwarders_data()
+    {
+        // A command, then what it changed in the caller's recording.
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<double>("value");
+        QTest::newRow("ZoomInX") << "ZoomInX" << "zoomX" << 2.0;
+        QTest::newRow("ZoomOutX") << "ZoomOutX" << "zoomX" << 0.5;
+        QTest::newRow("WaveAmpIn") << "WaveAmpIn" << "waveZoomY" << 1.1;
+        QTest::newRow("WaveAmpOut") << "WaveAmpOut" << "waveZoomY" << 0.9;
+        QTest::newRow("TagsAmpIn") << "TagsAmpIn" << "tagsZoomY" << 1.1;
+        QTest::newRow("TagsAmpOut") << "TagsAmpOut" << "tagsZoomY" << 0.9;
+        // Line C starts on sample 10.
+        QTest::newRow("OnMoveStepLeft") << "OnMoveStepLeft" << "lineCDot" << 9.0;
+        QTest::newRow("OnMoveStepRight") << "OnMoveStepRight" << "lineCDot" << 11.0;
+        QTest::newRow("OnCacelZone") << "OnCacelZone" << "lineBDot" << 0.0;
+        // The status channel becomes 1 after sample 500.
+        QTest::newRow("ShowActiveDgtOnly") << "ShowActiveDgtOnly" << "digitalMode" << 1.0;
+        QTest::newRow("HideDgtPane") << "HideDgtPane" << "digitalMode" << 2.0;
+        QTest::newRow("ToggleDgtPane") << "ToggleDgtPane" << "digitalMode" << 2.0;
+        QTest::newRow("SetValueMode") << "SetValueMode" << "valueType" << 2.0;
+    }
+
+    void commandForwarders()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, field);
+        Graph g;
+        auto rec = recordingNamed("rec");
+        g.widget.SetRecording(rec.get());
+        WaveDisplayAttr &d = rec->display;
+        d.zoomX = d.waveZoomY = d.tagsZoomY = 1.0;
+        d.lineCDot = 10.0;
+        d.lineBDot = 20.0;
+        d.digitalMode = 0;
+        d.valueType = 0;
+        const QHash<QString, std::function<void()>> commands{
+            {"ZoomInX", [&] { g.widget.ZoomInX(); }},
+            {"ZoomOutX", [&] { g.widget.ZoomOutX(); }},
+            {"WaveAmpIn", [&] { g.widget.WaveAmpIn(); }},
+            {"WaveAmpOut", [&] { g.widget.WaveAmpOut(); }},
+            {"TagsAmpIn", [&] { g.widget.TagsAmpIn(); }},
+            {"TagsAmpOut", [&] { g.widget.TagsAmpOut(); }},
+            {"OnMoveStepLeft", [&] { g.widget.OnMoveStepLeft(); }},
+            {"OnMoveStepRight", [&] { g.widget.OnMoveStepRight(); }},
+            {"OnCacelZone", [&] { g.widget.OnCacelZone(); }},
+            {"ShowActiveDgtOnly", [&] { g.widget.ShowActiveDgtOnly(); }},
+            {"HideDgtPane", [&] { g.widget.HideDgtPane(); }},
+            {"ToggleDgtPane", [&] { g.widget.ToggleDgtPane(); }},
+            {"SetValueMode", [&] { g.widget.SetValueMode(2); }},
+        };
+        const QHash<QString, std::function<double()>> fields{
+            {"zoomX", [&] { return d.zoomX; }},
+            {"waveZoomY", [&] { return d.waveZoomY; }},
+            {"tagsZoomY", [&] { return d.tagsZoomY; }},
+            {"lineCDot", [&] { return d.lineCDot; }},
+            {"lineBDot", [&] { return d.lineBDot; }},
+            {"digitalMode", [&] { return double(d.digitalMode); }},
+            {"valueType", [&] { return double(d.valueType); }},
+        };
+        QVERIFY(commands.contains(command) && fields.contains(field));
+        commands.value(command)();
+        QTEST(fields.value(field)(), "value");
+    }
+
+    void nameColumnForwarders()
+    {
+        Graph g;
+        const int margin = g.frame()->LeftMargin;
+        g.widget.WidenNameColumn();
+        QCOMPARE(g.frame()->LeftMargin, margin + 10);
+        g.widget.NarrowNameColumn();
+        QCOMPARE(g.frame()->LeftMargin, margin);
     }
 };
 
