@@ -43,6 +43,7 @@ constexpr quint64 int64Limit = quint64(1) << 63; // |INT64_MIN|
 
 AsciiFieldScanner::AsciiFieldScanner(int wanted)
     : values(size_t(std::max(0, wanted)), 0)
+    , empty(size_t(std::max(0, wanted)), 0)
     , wantedFields(std::max(0, wanted))
 {
 }
@@ -57,6 +58,7 @@ int AsciiFieldScanner::scan(const char *begin, const char *end)
         // [blanks] [sign] digits [blanks], then "," or the end of the line.
         while (p < e && isBlank(*p))
             ++p;
+        const bool blank = p >= e || *p == ',';
         bool negative = false;
         if (p < e && (*p == '+' || *p == '-')) {
             negative = *p == '-';
@@ -86,6 +88,7 @@ int AsciiFieldScanner::scan(const char *begin, const char *end)
             else if (number && !negative && magnitude < int64Limit)
                 value = qint64(magnitude);
             values[size_t(field)] = value;
+            empty[size_t(field)] = blank;
         }
         ++field;
         if (p >= e)
@@ -100,7 +103,9 @@ int AsciiFieldScanner::scanSlow(const char *begin, const char *end)
     const QString line = QString::fromUtf8(begin, int(end - begin)).simplified();
     const QVector<QStringRef> parts = line.splitRef(QLatin1Char(','), Qt::KeepEmptyParts);
     const int converted = std::min(parts.size(), wantedFields);
-    for (int i = 0; i < converted; ++i)
+    for (int i = 0; i < converted; ++i) {
         values[size_t(i)] = parts.at(i).toLongLong();
+        empty[size_t(i)] = parts.at(i).trimmed().isEmpty();
+    }
     return parts.size();
 }

@@ -3,14 +3,13 @@
 
 #include <QtGlobal>
 
-#include <limits>
 #include <vector>
 
 // Splits one line of an ASCII data file at "," and converts its leading
 // fields to integers, with the results of decoding the line as UTF-8,
 // simplifying its white space, splitting it keeping empty parts and
-// converting each part with QString::toLongLong / toInt (0 for a part that
-// is not a number or out of range). Lines of printable ASCII and blanks are
+// converting each part with QString::toLongLong (0 for a part that is not a
+// number or out of range). Lines of printable ASCII and blanks are
 // scanned straight from the bytes; any other byte sends the line through
 // that QString road, so both give the same numbers.
 class AsciiFieldScanner
@@ -25,14 +24,8 @@ public:
     // Field i (below the wanted count and the last scan's field count) as
     // toLongLong gives it.
     qint64 longValue(int i) const { return values[size_t(i)]; }
-    // Field i as toInt gives it: 0 outside the range of int.
-    int intValue(int i) const
-    {
-        const qint64 v = values[size_t(i)];
-        return (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-                   ? 0
-                   : int(v);
-    }
+    // Whether field i (as for longValue) held nothing but white space.
+    bool isEmpty(int i) const { return empty[size_t(i)] != 0; }
 
     // Whether the last scan had to take the QString road.
     bool usedFallback() const { return fallback; }
@@ -41,6 +34,7 @@ private:
     int scanSlow(const char *begin, const char *end);
 
     std::vector<qint64> values;
+    std::vector<char> empty;
     int wantedFields;
     bool fallback = false;
 };

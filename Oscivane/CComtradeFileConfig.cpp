@@ -10,6 +10,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -58,14 +59,24 @@ QString takeField(QString &text)
     return taken;
 }
 
-// A count or sample number of the file, held in 32 bits: a number beyond
-// that range is kept at the nearest limit (rather than read as 0) so that the
-// data readers refuse it with their sample count message.
-qint32 countValue(const QString &text)
+// A whole number of the file held in 32 bits. Writers that format every
+// number as a decimal put "32767.000" or "1000.0" where an integer belongs:
+// read as a number and truncated toward zero, not as 0 (which would clamp
+// every positive count of a channel to 0, or drop a segment). A number
+// beyond the range is kept at the nearest limit, so that the data readers
+// refuse an impossible sample count with their message. Text that is not
+// a finite number gives 0.
+qint32 wholeNumber(const QString &text)
 {
-    const qint64 value = text.toLongLong();
-    return qint32(std::clamp<qint64>(value, std::numeric_limits<qint32>::min(),
-                                     std::numeric_limits<qint32>::max()));
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return 0;
+    if (value >= double(std::numeric_limits<qint32>::max()))
+        return std::numeric_limits<qint32>::max();
+    if (value <= double(std::numeric_limits<qint32>::min()))
+        return std::numeric_limits<qint32>::min();
+    return qint32(value); // truncates toward zero
 }
 
 void fail(CComtradeFile &file, const QString &reason)
@@ -126,7 +137,7 @@ bool readCountLine(CComtradeFile &file, ConfigLines &lines)
 AnalogChannel analogFromLine(QString text)
 {
     AnalogChannel channel;
-    channel.number = takeField(text).toInt();
+    channel.number = wholeNumber(takeField(text));
     channel.chId = takeField(text);
     channel.phaseId = takeField(text);
     channel.circuit = takeField(text);
@@ -135,8 +146,8 @@ AnalogChannel analogFromLine(QString text)
     channel.multiplier = takeField(text).toDouble();
     channel.adder = takeField(text).toDouble();
     channel.skew = takeField(text).toDouble();
-    channel.minValue = takeField(text).toInt();
-    channel.maxValue = takeField(text).toInt();
+    channel.minValue = wholeNumber(takeField(text));
+    channel.maxValue = wholeNumber(takeField(text));
     channel.primary = takeField(text).toDouble();
     channel.secondary = takeField(text).toDouble();
     const QString side = takeField(text);
@@ -149,7 +160,7 @@ AnalogChannel analogFromLine(QString text)
 DigitalChannel statusFromLine(QString text)
 {
     DigitalChannel channel;
-    channel.number = takeField(text).toInt();
+    channel.number = wholeNumber(takeField(text));
     channel.chId = takeField(text);
     channel.phaseId = takeField(text);
     channel.circuit = takeField(text);
@@ -194,7 +205,7 @@ bool readFixedRates(CComtradeFile &file, ConfigLines &lines)
         QString endSample;
         if (!GetCsvField(line, 1, endSample))
             break;
-        file.segmentCounts[i] = std::max<qint32>(0, countValue(endSample));
+        file.segmentCounts[i] = std::max<qint32>(0, wholeNumber(endSample));
     }
     // The last pair of neighbouring segments decides.
     for (int k = 0; k + 1 < file.rateCount; ++k)
@@ -211,7 +222,7 @@ bool readRateLines(CComtradeFile &file, ConfigLines &lines)
 
     if (!lines.next(line))
         return false;
-    file.rateCount = field(line, 0).toInt();
+    file.rateCount = wholeNumber(field(line, 0));
     if (file.rateCount > CComtradeFile::maxSegments)
         return false;
     if (file.rateCount >= 1)
@@ -227,7 +238,7 @@ bool readRateLines(CComtradeFile &file, ConfigLines &lines)
     QString endSample;
     if (!GetCsvField(line, 1, endSample))
         return false;
-    file.stampedSampleCount = countValue(endSample);
+    file.stampedSampleCount = wholeNumber(endSample);
     return true;
 }
 

@@ -96,8 +96,7 @@ bool readAscii(CComtradeFile &file, QFile &data, SampleSeries &series, int total
                 file.errorText = QStringLiteral("数据文件 %1 行格式不正确").arg(first + r + 1);
                 return false;
             }
-            for (int k = 0; k < channels; ++k)
-                row[k] = scanner.intValue(2 + k);
+            series.takeAsciiRow(scanner, row, first + r);
         }
         series.storeRows(rows.data(), n, first);
     }
@@ -114,7 +113,7 @@ bool readBinary(CComtradeFile &file, QFile &data, SampleSeries &series, int tota
         const qint64 n = records.next(total - s, chunk);
         if (n <= 0)
             break;
-        series.storeRecords(chunk, n, s, recordBytes, false);
+        series.storeRecords(chunk, n, s, recordBytes);
         s += int(n);
     }
     // A short file: what it does not hold is invalid, not a repeated record.

@@ -17,10 +17,6 @@
 
 namespace {
 
-// Values beyond these mark a missing ASCII value.
-constexpr int asciiHighest = 99998;
-constexpr int asciiLowest = -99999;
-
 // Scans one line; false for a line that is passed over (too long, or too
 // few fields; extra fields are ignored).
 bool scanLine(DataLineReader::Result got, AsciiFieldScanner &scanner, const char *begin,
@@ -31,8 +27,7 @@ bool scanLine(DataLineReader::Result got, AsciiFieldScanner &scanner, const char
 
 void readAscii(CComtradeFile &file, QFile &data, SampleSeries &series, int count)
 {
-    const int analog = file.analogCount;
-    const int channels = analog + file.digitalCount;
+    const int channels = file.analogCount + file.digitalCount;
     const int block = SampleSeries::rowsPerBlock(4 * qint64(channels));
     std::vector<qint32> rows(size_t(block) * size_t(channels));
     DataLineReader lines(data);
@@ -61,13 +56,7 @@ void readAscii(CComtradeFile &file, QFile &data, SampleSeries &series, int count
                 continue;
             }
             stamps[i] = scanner.longValue(1);
-            for (int k = 0; k < channels; ++k) {
-                const int v = scanner.intValue(k + 2);
-                const bool valid = v <= asciiHighest && v >= asciiLowest;
-                row[k] = valid ? v : 0;
-                if (!valid && k < analog)
-                    series.setInvalid(k, i);
-            }
+            series.takeAsciiRow(scanner, row, i);
         }
         series.storeRows(rows.data(), r, first);
         stored = first + r;
@@ -89,7 +78,7 @@ void readBinary(CComtradeFile &file, QFile &data, SampleSeries &series, int coun
             break;
         for (qint64 r = 0; r < n; ++r)
             stamps[i + r] = qFromLittleEndian<qint32>(chunk + r * recordBytes + 4);
-        series.storeRecords(chunk, n, i, recordBytes, true);
+        series.storeRecords(chunk, n, i, recordBytes);
         i += int(n);
     }
     // Records the file does not hold: invalid zeros with stamp 0.

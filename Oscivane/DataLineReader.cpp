@@ -10,7 +10,13 @@ DataLineReader::DataLineReader(QIODevice &device, qint64 chunkSize, qint64 lineL
     , chunk(std::max<qint64>(1, chunkSize))
     , limit(std::max<qint64>(1, lineLimit))
 {
-    buffer.resize(size_t(std::min(chunk, limit + 1)));
+    // No bigger than the file (and one byte, so that its end shows without
+    // growing the buffer): the buffer is zero-filled once, and a small file
+    // should not pay for a whole chunk.
+    qint64 size = std::min(chunk, limit + 1);
+    if (!device.isSequential())
+        size = std::min(size, std::max<qint64>(0, device.size() - device.pos()) + 1);
+    buffer.resize(size_t(size));
 }
 
 DataLineReader::Result DataLineReader::next(const char *&begin, const char *&end)

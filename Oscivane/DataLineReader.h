@@ -31,6 +31,10 @@ public:
 
     // Bytes delivered by the device so far.
     qint64 bytesRead() const { return delivered; }
+    // Size of the read buffer now: one chunk at first, or for a device of
+    // known size at most what is left of it plus one byte; more only for a
+    // line longer than that.
+    qint64 bufferBytes() const { return qint64(buffer.size()); }
 
 private:
     // Moves the unread bytes to the front and appends what the device

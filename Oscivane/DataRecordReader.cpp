@@ -4,11 +4,27 @@
 
 #include <algorithm>
 
+namespace {
+
+// Bytes still to come from a device of known size, else the chunk.
+qint64 bytesAhead(const QIODevice &device, qint64 chunk)
+{
+    if (device.isSequential())
+        return chunk;
+    return std::max<qint64>(0, device.size() - device.pos());
+}
+
+} // namespace
+
 DataRecordReader::DataRecordReader(QIODevice &device, qint64 recordSize, qint64 chunkSize)
     : device(device)
     , record(std::max<qint64>(1, recordSize))
-    , chunkRecords(std::max<qint64>(1, chunkSize / record))
 {
+    // No bigger than the file: the buffer is zero-filled once, and a small
+    // file should not pay for a whole chunk. A file that grows meanwhile is
+    // still read whole, in more chunks.
+    const qint64 chunk = std::max<qint64>(1, chunkSize / record);
+    chunkRecords = std::clamp<qint64>(bytesAhead(device, chunk * record) / record, 1, chunk);
     buffer.resize(size_t(chunkRecords * record));
 }
 

@@ -9,7 +9,7 @@ class QIODevice;
 
 // Reads the fixed-size records of a BINARY data file sequentially in large
 // chunks, handing out only complete records: a partial record at the end of
-// the file is not handed out.
+// the file is not handed out. The device is expected to be open.
 class DataRecordReader
 {
 public:
@@ -23,6 +23,10 @@ public:
 
     // Bytes delivered by the device so far.
     qint64 bytesRead() const { return delivered; }
+    // Size of the read buffer: a whole number of records, at most one
+    // chunk and, for a device of known size, at most what is left of it
+    // (but one record).
+    qint64 bufferBytes() const { return qint64(buffer.size()); }
 
 private:
     QIODevice &device;

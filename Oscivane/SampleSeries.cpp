@@ -1,5 +1,6 @@
 #include "SampleSeries.h"
 
+#include "AsciiFieldScanner.h"
 #include "CComtradeFile.h"
 
 #include <QtEndian>
@@ -71,8 +72,17 @@ int SampleSeries::rowsPerBlock(qint64 rowBytes)
     return int(std::clamp<qint64>(64 * 1024 / std::max<qint64>(1, rowBytes), 16, 1024));
 }
 
+namespace {
+
+// The missing-value markers of the data files.
+constexpr qint16 binaryMissing = -32768;
+constexpr int asciiHighest = 99998;
+constexpr int asciiLowest = -99999;
+
+} // namespace
+
 void SampleSeries::storeRecords(const uchar *records, qint64 count, int first,
-                                qint64 recordBytes, bool invalidMarker)
+                                qint64 recordBytes)
 {
     // Channel by channel within blocks of records that stay in the cache:
     // writing every series at once, record by record, makes the stores of
@@ -88,7 +98,7 @@ void SampleSeries::storeRecords(const uchar *records, qint64 count, int first,
             const uchar *in = values + 2 * c;
             for (int r = 0; r < n; ++r, in += recordBytes) {
                 const qint16 v = qFromLittleEndian<qint16>(in);
-                if (invalidMarker && v == -32768) {
+                if (v == binaryMissing) {
                     out[r] = 0;
                     validBits[c]->clearBit(s0 + r);
                 } else {
@@ -104,6 +114,21 @@ void SampleSeries::storeRecords(const uchar *records, qint64 count, int first,
             for (int r = 0; r < n; ++r, in += recordBytes)
                 out[r] = char((*in >> shift) & 1);
         }
+    }
+}
+
+void SampleSeries::takeAsciiRow(const AsciiFieldScanner &scanner, qint32 *row, int index)
+{
+    const size_t channels = analogData.size() + statusData.size();
+    for (size_t k = 0; k < channels; ++k) {
+        const int field = int(k) + 2;
+        // Judged on the whole value: a count beyond int is out of range,
+        // not a valid 0.
+        const qint64 v = scanner.longValue(field);
+        const bool valid = v <= asciiHighest && v >= asciiLowest && !scanner.isEmpty(field);
+        row[k] = valid ? qint32(v) : 0;
+        if (!valid && k < analogData.size())
+            validBits[k]->clearBit(index);
     }
 }
 
@@ -123,11 +148,6 @@ void SampleSeries::storeRows(const qint32 *rows, int rowCount, int first)
         for (int r = 0; r < rowCount; ++r, in += width)
             out[r] = char(*in);
     }
-}
-
-void SampleSeries::setInvalid(int channel, int index)
-{
-    validBits[size_t(channel)]->clearBit(index);
 }
 
 void SampleSeries::markMissing(int from, int to)

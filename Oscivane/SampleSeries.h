@@ -5,6 +5,7 @@
 
 #include <vector>
 
+class AsciiFieldScanner;
 class CComtradeFile;
 class QBitArray;
 
@@ -54,11 +55,16 @@ public:
     // BINARY records for the samples first .. first + count - 1, decoded
     // straight from the read buffer: analog values 16-bit two's complement
     // little-endian from offset 8, status channel d bit d mod 8 of byte
-    // d / 8 of the status words (the bit order of GetBit). With
-    // invalidMarker, the value -32768 stores 0 with its validity bit
-    // cleared.
-    void storeRecords(const uchar *records, qint64 count, int first, qint64 recordBytes,
-                      bool invalidMarker);
+    // d / 8 of the status words (the bit order of GetBit). The value -32768
+    // marks a missing analog value: stored 0 with its validity bit cleared.
+    void storeRecords(const uchar *records, qint64 count, int first, qint64 recordBytes);
+
+    // The channel values of one scanned ASCII line (fields 2 onwards) as a
+    // row for storeRows, for the sample at index. A value above 99998 or
+    // below -99999, or an empty field, marks a missing value: 0, with the
+    // validity bit of an analog channel cleared (status channels have none).
+    // Text that is not a number is a valid 0.
+    void takeAsciiRow(const AsciiFieldScanner &scanner, qint32 *row, int index);
 
     // Rows of channel values, one row of analogCount + digitalCount values
     // per sample, for the samples first .. first + rowCount - 1: analog
@@ -66,8 +72,6 @@ public:
     // by channel keeps each series a sequential run.
     void storeRows(const qint32 *rows, int rowCount, int first);
 
-    // Clears the validity bit of one analog sample.
-    void setInvalid(int channel, int index);
     // Samples [from, to) that the file does not hold: analog values 0 with
     // their validity bits cleared, states 0.
     void markMissing(int from, int to);

@@ -148,12 +148,7 @@ void TestCorpus::corpus()
     QCOMPARE(file->fullScales.size(), file->analogCount);
     if (!first.isEmpty()) {
         const AnalogChannel &channel = file->analogChannels.at(0);
-        const bool markerPending = name == QLatin1String("missing_values");
-        if (markerPending)
-            QEXPECT_FAIL("", "the fixed-rate ASCII reader stores 99999 as a valid count", Continue);
         QCOMPARE(channel.samples, first);
-        if (markerPending)
-            QEXPECT_FAIL("", "the fixed-rate ASCII reader stores 99999 as a valid count", Continue);
         QCOMPARE(bits(channel.valid), valid);
         QCOMPARE(channel.phasorRms.size(), dots);
     } else {
@@ -174,11 +169,13 @@ void TestCorpus::floatLimitsAreNumbers()
     QVERIFY(ok);
     const AnalogChannel &channel = file->analogChannels.at(0);
     QCOMPARE(channel.skew, 0.0);
-    QEXPECT_FAIL("", "the configuration reader reads decimal min and max as 0", Continue);
+    QCOMPARE(channel.minValue, -32767);
     QCOMPARE(channel.maxValue, 32767);
+    // Written in exponent form.
+    QCOMPARE(file->analogChannels.at(1).minValue, -32767);
+    QCOMPARE(file->analogChannels.at(1).maxValue, 32767);
     double value = 0;
     channel.ValueAt(0, 0, &value);
-    QEXPECT_FAIL("", "the configuration reader reads decimal min and max as 0", Continue);
     QCOMPARE(value, 100.0);
 }
 

@@ -3,6 +3,7 @@
 #include "CComtradeFile.h"
 #include "CWaveToolEnv.h"
 #include "DataLineReader.h"
+#include "DataRecordReader.h"
 #include "ReaderFixtures.h"
 
 #include <QBuffer>
@@ -97,6 +98,20 @@ private slots:
             << QString::fromUtf8("5,电流Ia,A,,A,1,0,0,-1,1,1,1,S")
             << QStringList{QString::fromUtf8("电流Ia"), "A", "", "A", "A"}
             << QVector<double>{1, 0, 0, -1, 1, 1, 1} << 5 << 2;
+        // Whole numbers written as decimals are numbers, truncated toward
+        // zero: read as 0, max would clamp every positive count to 0.
+        QTest::newRow("decimal min and max")
+            << "6,Ia,A,,A,0.01,0,,-32767.000,32767.0,1,1,S" << QStringList{"Ia", "A", "", "A", "A"}
+            << QVector<double>{0.01, 0, 0, -32767, 32767, 1, 1} << 6 << 2;
+        QTest::newRow("decimal number, fraction, exponent")
+            << "7.0,I,,,A,1,0,0,-2.9,3.2767e4,1,1,S" << QStringList{"I", "", "", "A", "A"}
+            << QVector<double>{1, 0, 0, -2, 32767, 1, 1} << 7 << 2;
+        QTest::newRow("beyond int, not a number")
+            << "8,I,,,A,1,0,0,-1e10,12abc,1,1,S" << QStringList{"I", "", "", "A", "A"}
+            << QVector<double>{1, 0, 0, double(INT_MIN), 0, 1, 1} << 8 << 2;
+        QTest::newRow("not finite") << "9,I,,,A,1,0,0,-inf,nan,1,1,S"
+                                    << QStringList{"I", "", "", "A", "A"}
+                                    << QVector<double>{1, 0, 0, 0, 0, 1, 1} << 9 << 2;
     }
 
     void analogFields()
@@ -131,6 +146,7 @@ private slots:
             << "2,Close,1" << 2 << QStringList{"Close", "1", ""} << 0;
         QTest::newRow("normal state in one byte")
             << "3,X,,,257" << 3 << QStringList{"X", "", ""} << 1;
+        QTest::newRow("decimal number") << "4.0,X,,,0" << 4 << QStringList{"X", "", ""} << 0;
     }
 
     void statusFields()
@@ -181,6 +197,13 @@ private slots:
         QTest::newRow("sample number beyond 32 bits")
             << QStringList{"1", "1000,3000000000"} << false << true << R{1000} << C{INT_MAX}
             << false << -1;
+        // Read as 0, "2.0" would make the recording time-stamped and a
+        // decimal end sample would drop its segment.
+        QTest::newRow("decimal count and end samples")
+            << QStringList{"2.0", "1000,500.0", "50,1500.00"} << false << true << R{1000, 50}
+            << C{500, 1500} << true << -1;
+        QTest::newRow("decimal time-stamped count")
+            << QStringList{"0", "0,1200.0"} << false << true << R{} << C{} << false << 1200;
         QTest::newRow("10000 segments") << QStringList{"10000", "0,0"} << false << true
                                         << R(10000, 0.0) << C(10000, 0) << false << -1;
         QTest::newRow("nrates 0") << QStringList{"0", "0,1200"} << false << true << R{} << C{}
@@ -480,62 +503,108 @@ private slots:
     {
         QTest::addColumn<QByteArray>("field");
         QTest::addColumn<int>("value");
-        QTest::newRow("blank before") << QByteArray(" 7") << 7;
-        QTest::newRow("tab and CR around") << QByteArray("\t7\r") << 7;
-        QTest::newRow("plus sign") << QByteArray("+7") << 7;
-        QTest::newRow("leading zeros") << QByteArray("007") << 7;
-        QTest::newRow("minus zero") << QByteArray("-0") << 0;
-        QTest::newRow("exponent") << QByteArray("1e3") << 0;
-        QTest::newRow("decimal point") << QByteArray("1.5") << 0;
-        QTest::newRow("inner blank") << QByteArray("- 5") << 0;
-        QTest::newRow("empty") << QByteArray("") << 0;
-        QTest::newRow("word") << QByteArray("abc") << 0;
-        QTest::newRow("largest int") << QByteArray("2147483647") << INT_MAX;
-        QTest::newRow("beyond int") << QByteArray("2147483648") << 0;
-        QTest::newRow("smallest int") << QByteArray("-2147483648") << INT_MIN;
-        QTest::newRow("beyond 64 bits") << QByteArray("99999999999999999999") << 0;
-        QTest::newRow("unicode minus") << QByteArray("\xE2\x88\x92" "5") << -5;
-        QTest::newRow("no-break space") << QByteArray("\xC2\xA0" "5") << 5;
-        QTest::newRow("full-width digit") << QByteArray("\xEF\xBC\x95") << 0;
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("blank before") << QByteArray(" 7") << 7 << true;
+        QTest::newRow("tab and CR around") << QByteArray("\t7\r") << 7 << true;
+        QTest::newRow("plus sign") << QByteArray("+7") << 7 << true;
+        QTest::newRow("leading zeros") << QByteArray("007") << 7 << true;
+        QTest::newRow("minus zero") << QByteArray("-0") << 0 << true;
+        QTest::newRow("exponent") << QByteArray("1e3") << 0 << true;
+        QTest::newRow("decimal point") << QByteArray("1.5") << 0 << true;
+        QTest::newRow("inner blank") << QByteArray("- 5") << 0 << true;
+        QTest::newRow("word") << QByteArray("abc") << 0 << true;
+        QTest::newRow("beyond 64 bits") << QByteArray("99999999999999999999") << 0 << true;
+        QTest::newRow("unicode minus") << QByteArray("\xE2\x88\x92" "5") << -5 << true;
+        QTest::newRow("no-break space") << QByteArray("\xC2\xA0" "5") << 5 << true;
+        QTest::newRow("full-width digit") << QByteArray("\xEF\xBC\x95") << 0 << true;
+        // Missing values: the marker range and empty fields.
+        QTest::newRow("largest valid") << QByteArray("99998") << 99998 << true;
+        QTest::newRow("smallest valid") << QByteArray("-99999") << -99999 << true;
+        QTest::newRow("missing marker") << QByteArray("99999") << 0 << false;
+        QTest::newRow("below the range") << QByteArray("-100000") << 0 << false;
+        QTest::newRow("largest int") << QByteArray("2147483647") << 0 << false;
+        QTest::newRow("beyond int") << QByteArray("2147483648") << 0 << false;
+        QTest::newRow("smallest int") << QByteArray("-2147483648") << 0 << false;
+        QTest::newRow("empty") << QByteArray("") << 0 << false;
+        QTest::newRow("blanks only") << QByteArray(" \t ") << 0 << false;
+        QTest::newRow("no-break space only") << QByteArray("\xC2\xA0") << 0 << false;
     }
 
     void asciiValues()
     {
         QFETCH(QByteArray, field);
         QFETCH(int, value);
+        QFETCH(bool, valid);
         auto file = std::make_unique<CComtradeFile>();
         configure(*file, 1, 3, true);
         setRates(*file, {1000}, {1}, false);
         QVERIFY(writeData(*file, "1,0," + field + ",1,257,-3\n"));
         QVERIFY(file->ReadDataFile());
         QCOMPARE(file->analogChannels.at(0).samples.at(0), value);
+        QCOMPARE(file->analogChannels.at(0).valid.testBit(0), valid);
         // Status channels keep the low byte of the value.
         QCOMPARE(statesOf(file->digitalChannels.at(0).states + file->digitalChannels.at(1).states
                           + file->digitalChannels.at(2).states),
                  (QVector<int>{1, 1, 253}));
     }
 
+    // Both data readers treat the ASCII missing values alike.
+    void asciiMissingValues_data()
+    {
+        QTest::addColumn<bool>("stamped");
+        QTest::newRow("fixed rates") << false;
+        QTest::newRow("time-stamped") << true;
+    }
+
+    void asciiMissingValues()
+    {
+        QFETCH(bool, stamped);
+        auto file = std::make_unique<CComtradeFile>();
+        configure(*file, 2, 1, true);
+        if (stamped) {
+            file->isTimeStamped = true;
+            file->stampedSampleCount = 4;
+        } else {
+            setRates(*file, {1000}, {4}, false);
+        }
+        QVERIFY(writeData(*file, "1,0,99999,5,99999\n"
+                                 "2,1000,,-99999,1\n"
+                                 "3,2000, ,99998,\n"
+                                 "4,3000,12,-100000,1\n"));
+        QVERIFY(stamped ? file->ReadStampedDataFile() : file->ReadDataFile());
+        QCOMPARE(file->analogChannels.at(0).samples, (QVector<qint32>{0, 0, 0, 12}));
+        QCOMPARE(validPattern(file->analogChannels.at(0).valid), QString("0001"));
+        QCOMPARE(file->analogChannels.at(1).samples, (QVector<qint32>{5, -99999, 99998, 0}));
+        QCOMPARE(validPattern(file->analogChannels.at(1).valid), QString("1110"));
+        QCOMPARE(statesOf(file->digitalChannels.at(0).states), (QVector<int>{0, 1, 0, 1}));
+        QCOMPARE(file->timeStamps, (QVector<qint64>{0, 1000, 2000, 3000}));
+    }
+
     void binaryValues_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("value");
-        QTest::newRow("00 80") << QByteArray("\x00\x80", 2) << -32768;
-        QTest::newRow("FF FF") << QByteArray("\xFF\xFF", 2) << -1;
-        QTest::newRow("34 12") << QByteArray("\x34\x12", 2) << 4660;
-        QTest::newRow("FF 7F") << QByteArray("\xFF\x7F", 2) << 32767;
+        QTest::addColumn<QString>("valid");
+        // -32768 marks a missing value, as in the time-stamped reader.
+        QTest::newRow("00 80") << QByteArray("\x00\x80", 2) << 0 << "0";
+        QTest::newRow("01 80") << QByteArray("\x01\x80", 2) << -32767 << "1";
+        QTest::newRow("FF FF") << QByteArray("\xFF\xFF", 2) << -1 << "1";
+        QTest::newRow("34 12") << QByteArray("\x34\x12", 2) << 4660 << "1";
+        QTest::newRow("FF 7F") << QByteArray("\xFF\x7F", 2) << 32767 << "1";
     }
 
     void binaryValues()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(int, value);
+        QFETCH(QString, valid);
         auto file = std::make_unique<CComtradeFile>();
         configure(*file, 1, 0, false);
         setRates(*file, {1000}, {1}, false);
         QVERIFY(writeData(*file, QByteArray(8, '\x11') + bytes));
         QVERIFY(file->ReadDataFile());
         QCOMPARE(file->analogChannels.at(0).samples, QVector<qint32>{value});
-        QCOMPARE(validPattern(file->analogChannels.at(0).valid), QString("1"));
+        QCOMPARE(validPattern(file->analogChannels.at(0).valid), valid);
     }
 
     void binaryStatusBits()
@@ -608,8 +677,12 @@ private slots:
         QCOMPARE(binary->segmentCounts, (QVector<int>{4, 2}));
         QCOMPARE(binary->timeStamps, (QVector<qint64>{0, 1000, 2000, 3000, 4000, 5000}));
         QCOMPARE(binary->firstSampleOffsetMs, -4);
+        // Sample 4 of Ia is missing: 0x8000 in the binary twin, 99999 in
+        // the ASCII one.
         QCOMPARE(binary->analogChannels.at(0).samples,
-                 (QVector<qint32>{0, 100, -100, 32767, -32768, 5}));
+                 (QVector<qint32>{0, 100, -100, 32767, 0, 5}));
+        QCOMPARE(validPattern(binary->analogChannels.at(0).valid), QString("111101"));
+        QCOMPARE(validPattern(binary->analogChannels.at(2).valid), QString("111111"));
         QCOMPARE(binary->analogChannels.at(2).samples,
                  (QVector<qint32>{-20000, -10000, 0, 10000, 20000, 30000}));
         QCOMPARE(binary->analogChannels.at(2).unit, QString("V"));
@@ -817,7 +890,69 @@ private slots:
         QCOMPARE(file->errorText, QString());
     }
 
-    // ---- line source -----------------------------------------------------------
+    // ---- line and record sources -------------------------------------------------
+
+    // The read buffers are sized by what is left of the file, so that
+    // opening a small file does not zero-fill a whole chunk.
+    void sourcesSizedByTheFile()
+    {
+        QByteArray text("1,0,5\n2,1000,6");
+        QBuffer lineDevice(&text);
+        QVERIFY(lineDevice.open(QIODevice::ReadOnly));
+        DataLineReader lines(lineDevice);
+        QCOMPARE(lines.bufferBytes(), qint64(text.size() + 1));
+        const char *begin = nullptr;
+        const char *end = nullptr;
+        QCOMPARE(lines.next(begin, end), DataLineReader::Line);
+        QCOMPARE(QByteArray(begin, int(end - begin)), QByteArray("1,0,5"));
+        QCOMPARE(lines.next(begin, end), DataLineReader::Line);
+        QCOMPARE(QByteArray(begin, int(end - begin)), QByteArray("2,1000,6"));
+        QCOMPARE(lines.next(begin, end), DataLineReader::End);
+        QCOMPARE(lines.bufferBytes(), qint64(text.size() + 1));
+
+        // Three records of 10 bytes and a partial fourth.
+        QByteArray bytes;
+        for (char r = 1; r <= 3; ++r)
+            bytes += QByteArray(10, r);
+        bytes += QByteArray(4, '\x04');
+        QBuffer recordDevice(&bytes);
+        QVERIFY(recordDevice.open(QIODevice::ReadOnly));
+        DataRecordReader records(recordDevice, 10);
+        QCOMPARE(records.bufferBytes(), qint64(30));
+        const uchar *chunk = nullptr;
+        QCOMPARE(records.next(100, chunk), qint64(3));
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(chunk), 30), bytes.left(30));
+        QCOMPARE(records.next(100, chunk), qint64(0));
+        QCOMPARE(records.bytesRead(), qint64(34));
+
+        // Without a complete record: room for one.
+        QByteArray partial(4, '\x01');
+        QBuffer partialDevice(&partial);
+        QVERIFY(partialDevice.open(QIODevice::ReadOnly));
+        DataRecordReader none(partialDevice, 10);
+        QCOMPARE(none.bufferBytes(), qint64(10));
+        QCOMPARE(none.next(100, chunk), qint64(0));
+    }
+
+    void recordReaderAcrossChunks()
+    {
+        QByteArray bytes;
+        for (char r = 1; r <= 5; ++r)
+            bytes += QByteArray(3, r);
+        QBuffer device(&bytes);
+        QVERIFY(device.open(QIODevice::ReadOnly));
+        DataRecordReader records(device, 3, 7); // two records per chunk
+        QCOMPARE(records.bufferBytes(), qint64(6));
+        QByteArray got;
+        QVector<qint64> counts;
+        const uchar *chunk = nullptr;
+        for (qint64 n; (n = records.next(100, chunk)) > 0;) {
+            counts << n;
+            got += QByteArray(reinterpret_cast<const char *>(chunk), int(n * 3));
+        }
+        QCOMPARE(counts, (QVector<qint64>{2, 2, 1}));
+        QCOMPARE(got, bytes);
+    }
 
     void lineReaderAcrossChunks()
     {

@@ -661,18 +661,18 @@ private slots:
             const bool ascii = QByteArray(type).endsWith("ASCII");
             const QString rev = QByteArray(type).contains("99") ? "1999" : "";
             const QString head = "S1|5|" + rev + "|50|" + (ascii ? "ASCII" : "BINARY") + "|1";
-            // The invalid sample comes back as the marker the file holds.
-            const QString invalid = ascii ? "99999" : "-32768";
+            // The invalid sample is written as the file type's missing-value
+            // marker and comes back as a missing sample: 0, validity cleared.
             QTest::newRow(type) << type << false
                                 << QStringList{head, start, trigger, "3@1000",
                                                ia + "|100,-3,7|111",
-                                               ua + "|-200," + invalid + ",32767|111",
+                                               ua + "|-200,0,32767|101",
                                                "1|K1|||0|1,0,1", "7|K2|||1|0,0,1", "0,1000,2000"};
             QTest::newRow(QByteArray(type) + " two segments")
                 << type << true
                 << QStringList{head, start, trigger, "3@1000,2@500",
                                ia + "|100,-3,7,8,9|11111",
-                               ua + "|-200," + invalid + ",32767,-32767,1|11111",
+                               ua + "|-200,0,32767,-32767,1|10111",
                                "1|K1|||0|1,0,1,1,0", "7|K2|||1|0,0,1,0,1",
                                "0,1000,2000,3000,4000"};
         }
