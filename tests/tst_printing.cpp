@@ -96,6 +96,7 @@ void printInto(const QString &path)
 }
 
 const QColor statusBlue(0, 0, 255);
+const QColor analogGreen(0, 128, 0);
 const QColor background(255, 0, 255);
 
 // Page (i, j) of a 600 x 400 logical page, painted on a magenta image so
@@ -435,14 +436,24 @@ private slots:
     {
         // Analog 360 fills row 0 (310) and ends on row 1 after 50, under
         // which the status rows start at 50 + 30 + 20 = 100 and end by 200.
+        // The last analog band (content 300 .. 360) lies above them, its
+        // zero trace on the band's base line at 50 + 330 - 310 = 70.
         View view;
         for (int i = 0; i < 5; ++i)
             view.rec->display.digitalColor[i] = statusBlue;
-        QVERIFY(rowsWith(pageImage(*view.frame, 0, 0), 321, statusBlue).isEmpty());
-        const QVector<int> rows = rowsWith(pageImage(*view.frame, 1, 0), 321, statusBlue);
+        for (int i = 0; i < 6; ++i)
+            view.rec->display.analogColor[i] = analogGreen;
+        // Row 0 shows base lines 50 + 30, 90, ... 270; the sixth (380) lies
+        // under the mask.
+        const QImage first = pageImage(*view.frame, 0, 0);
+        QVERIFY(rowsWith(first, 321, statusBlue).isEmpty());
+        QCOMPARE(rowsWith(first, 321, analogGreen), QVector<int>({80, 140, 200, 260, 320}));
+        const QImage second = pageImage(*view.frame, 1, 0);
+        const QVector<int> rows = rowsWith(second, 321, statusBlue);
         QVERIFY(!rows.isEmpty());
         QVERIFY2(rows.first() >= 100, qPrintable(QString::number(rows.first())));
         QVERIFY2(rows.last() <= 200, qPrintable(QString::number(rows.last())));
+        QCOMPARE(rowsWith(second, 321, analogGreen), QVector<int>({70}));
     }
 
     void footerTexts()

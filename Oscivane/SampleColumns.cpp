@@ -1,0 +1,138 @@
+#include "SampleColumns.h"
+
+#include "CComtradeFile.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+qint64 multiply(qint64 a, qint64 b)
+{
+    qint64 product = 0;
+    if (__builtin_mul_overflow(a, b, &product))
+        return ((a < 0) != (b < 0)) ? LLONG_MIN : LLONG_MAX;
+    return product;
+}
+
+bool usableRate(double rate)
+{
+    return std::isfinite(rate) && rate >= 0.00001;
+}
+
+} // namespace
+
+int SampleColumns::narrow(qint64 value)
+{
+    return int(std::clamp<qint64>(value, INT_MIN, INT_MAX));
+}
+
+qint64 SampleColumns::add(qint64 a, qint64 b)
+{
+    qint64 sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        return b < 0 ? LLONG_MIN : LLONG_MAX;
+    return sum;
+}
+
+qint64 SampleColumns::truncate(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= 9.2e18)
+        return LLONG_MAX;
+    if (value <= -9.2e18)
+        return LLONG_MIN;
+    return qint64(value);
+}
+
+SampleColumns::Pitch::Pitch(const WaveDisplayAttr &display)
+{
+    const double w = display.samplingWidth;
+    double z = display.zoomX;
+    if (!std::isfinite(z) || z <= 0)
+        z = 1.0;
+    zoom = z;
+    whole = z >= 0.99999;
+    zoomed = std::max<qint64>(1, narrow(truncate(w * z + 0.5)));
+    base = std::max<qint64>(1, narrow(truncate(w + 0.5)));
+}
+
+qint64 SampleColumns::Pitch::width(qint64 n) const
+{
+    return whole ? multiply(n, zoomed) : truncate(double(multiply(n, base)) * zoom);
+}
+
+int SampleColumns::Pitch::x(int startX, qint64 l) const
+{
+    return narrow(add(startX, width(l)));
+}
+
+qint64 SampleColumns::segmentDuration(const CComtradeFile &rec, int k)
+{
+    if (k < 0 || k >= rec.segmentLimit())
+        return 0;
+    const double rate = rec.sampleRates.at(k);
+    if (!usableRate(rate))
+        return 0;
+    return truncate(0.5 + double(rec.segmentCount(k)) * 1000.0 / rate);
+}
+
+void SampleColumns::build(const CComtradeFile &rec, qint64 lo, qint64 hi)
+{
+    segments.clear();
+    columns.clear();
+    const Pitch pitch(rec.display);
+    const int limit = rec.segmentLimit();
+    qint64 dots = 0;
+    for (int k = 0; k < limit; ++k) {
+        const int n = rec.segmentCount(k);
+        const qint64 firstDot = dots;
+        dots += n;
+        const int startX = narrow(pitch.width(firstDot));
+        const int endX = narrow(add(startX, pitch.width(n)));
+        if (endX < lo)
+            continue;
+        if (startX > hi)
+            break;
+        // x grows with the sample number, so both ends are found by
+        // bisection: the first sample at or right of lo, the first right of hi.
+        int a = 0;
+        int b = n;
+        while (a < b) {
+            const int m = a + (b - a) / 2;
+            if (pitch.x(startX, m) < lo)
+                a = m + 1;
+            else
+                b = m;
+        }
+        const int first = a;
+        b = n;
+        while (a < b) {
+            const int m = a + (b - a) / 2;
+            if (pitch.x(startX, m) <= hi)
+                a = m + 1;
+            else
+                b = m;
+        }
+        const int last = a - 1;
+        if (first > last)
+            continue;
+        Segment segment{k, firstDot, startX, endX, first, last, columns.size(), 0};
+        int x = pitch.x(startX, first);
+        Column column{first, 1, x};
+        for (int l = first + 1; l <= last; ++l) {
+            x = pitch.x(startX, l);
+            if (x == column.x) {
+                ++column.count;
+                continue;
+            }
+            columns.append(column);
+            column = Column{l, 1, x};
+        }
+        columns.append(column);
+        segment.columnEnd = columns.size();
+        segments.append(segment);
+    }
+}
