@@ -401,12 +401,20 @@ private slots:
         COscivaneWidget widget;
         QVERIFY(widget.openWaveFile(tree.path("dev/rec.dat")));
         QCOMPARE(widget.ui->waveWidget->recording.analogChannels.size(), 2);
+        // Cursors on the last sample, which the emptied recording no longer has.
+        widget.recording->display.lineBDot = 3.1;
+        widget.recording->display.lineCDot = 3.1;
+        widget.recording->display.lineCTime = 3.0;
+        QVERIFY(!widget.grab().isNull());
 
         QVERIFY(!widget.openWaveFile(tree.path("dev/lonely.dat")));
         QCOMPARE(testsupport::seam().count("warning"), 1);
         QVERIFY(widget.recording->analogChannels.isEmpty());
         QVERIFY(widget.ui->waveWidget->recording.analogChannels.isEmpty());
         QCOMPARE(widget.ui->waveWidget->recording.TotalDots(), 0);
+        // Every pane paints the emptied recording (the sanitizer build checks
+        // that nothing reads past it).
+        QVERIFY(!widget.grab().isNull());
     }
 
     void filterByDate_data()
