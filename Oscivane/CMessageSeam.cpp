@@ -22,6 +22,13 @@ void CMessageSeam::warning(QWidget *parent, const QString &title, const QString 
     QMessageBox::warning(parent, title, text);
 }
 
+void CMessageSeam::warningOnTop(const QString &title, const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, nullptr,
+                    Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint);
+    box.exec();
+}
+
 QMessageBox::StandardButton CMessageSeam::question(QWidget *parent, const QString &title,
                                                    const QString &text,
                                                    QMessageBox::StandardButtons buttons,

@@ -21,6 +21,9 @@ public:
 
     virtual void information(QWidget *parent, const QString &title, const QString &text);
     virtual void warning(QWidget *parent, const QString &title, const QString &text);
+    // A warning without parent that stays above every other window, for
+    // failures the host's own windows must not hide.
+    virtual void warningOnTop(const QString &title, const QString &text);
     virtual QMessageBox::StandardButton question(QWidget *parent, const QString &title,
                                                  const QString &text,
                                                  QMessageBox::StandardButtons buttons,

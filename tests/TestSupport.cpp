@@ -47,6 +47,11 @@ void ScriptedSeam::warning(QWidget *, const QString &title, const QString &text)
     calls.append({QStringLiteral("warning"), title, text});
 }
 
+void ScriptedSeam::warningOnTop(const QString &title, const QString &text)
+{
+    calls.append({QStringLiteral("warning"), title, text, true});
+}
+
 QMessageBox::StandardButton ScriptedSeam::question(QWidget *, const QString &title,
                                                    const QString &text,
                                                    QMessageBox::StandardButtons,

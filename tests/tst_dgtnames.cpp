@@ -1,6 +1,7 @@
 #include "NameColumnFixtures.h"
 
 #include "CDgtNameShow.h"
+#include "CDigitalShow.h"
 #include "CWaveToolEnv.h"
 
 class TestDgtNames : public QObject
@@ -12,6 +13,8 @@ private slots:
 
     void rowsAlign_data();
     void rowsAlign();
+    void rowsMatchStatusPane_data();
+    void rowsMatchStatusPane();
     void rowsEndAtBottom();
     void modeTwoShowsBackground();
     void pressReleaseSelect();
@@ -82,6 +85,42 @@ void TestDgtNames::rowsAlign()
     QVERIFY(log->textsEqual(" S3").isEmpty());
     if (mode == 1)
         QVERIFY(log->textsEqual(" S1").isEmpty() && log->textsEqual(" S4").isEmpty());
+}
+
+void TestDgtNames::rowsMatchStatusPane_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("vScroll");
+    QTest::newRow("mode 0") << 0 << 0;
+    QTest::newRow("mode 0, scrolled") << 0 << 7;
+    QTest::newRow("mode 1") << 1 << 0;
+    QTest::newRow("mode 1, scrolled") << 1 << 7;
+}
+
+void TestDgtNames::rowsMatchStatusPane()
+{
+    QFETCH(int, mode);
+    QFETCH(int, vScroll);
+    // Channels 1 and 4 never become 1, channel 3 is hidden; the others are
+    // 1 from sample 5 on.
+    const TestRecording plan = statusPlan({true, false, true, true, false, true}, mode);
+    View v(&plan);
+    v.display().digitalSlot[3] = -1;
+    v.frame->SyncDgtVScroll(vScroll);
+    const QImage pane = grab(v.frame->dgtShow);
+    // Sample 8 (x 16 .. 17): a 1-band or a 0-line in every row.
+    const QVector<QRgb> column = pixelColumn(pane, 17);
+    const QVector<int> shown = CDgtNameShow::ShownChannels(*v.rec);
+    for (int k = 0; k < shown.size(); ++k) {
+        const int i = shown.at(k);
+        const int top = k * 20 - vScroll;
+        bool inside = false;
+        for (int y : indexesOf(column, AnalogPhaseColors[i % 3]))
+            inside = inside || (y >= top && y < top + 20);
+        // Rows partly out of the view may leave no trace pixel.
+        if (top >= 0 && top + 20 <= pane.height())
+            QVERIFY2(inside, qPrintable(QStringLiteral("channel %1").arg(i)));
+    }
 }
 
 void TestDgtNames::rowsEndAtBottom()
