@@ -10,7 +10,6 @@
 
 #include "CAnalogueShow.h"
 #include "CComtradeFile.h"
-#include "CDigitalShow.h"
 #include "CTimeAxisShow.h"
 #include "CWaveShow.h"
 #include "CWaveToolEnv.h"
