@@ -184,6 +184,7 @@ private:
                         int base) const;
     void addColumn(QPainter *painter, int x, const ColumnShape &shape);
     bool canCut(int x, const ColumnShape &shape) const;
+    bool coveredByFills(int x, int top, int bottom) const;
     void addPoint(int x, int y)
     {
         const QPoint p(x, y);
@@ -198,6 +199,7 @@ private:
     bool joinSegments;
     bool cutsAllowed = false;
     QRect safeArea;
+    bool pieceFromCut = false; // the points began at a cut
     bool hasLast = false;  // last is a point drawn before in this channel
     bool polyline = false; // a fast sample was drawn
     QPoint last;
@@ -211,6 +213,7 @@ void TraceDrawer::drawLine(QPainter *painter, const SampleColumns::Segment &segm
 {
     points.clear();
     fills.clear();
+    pieceFromCut = false;
     const bool joined = joinSegments && polyline && hasLast;
     if (joined)
         points.push_back(last);
@@ -335,8 +338,10 @@ void TraceDrawer::addColumn(QPainter *painter, int x, const ColumnShape &shape)
     const int towardSecond = shape.second > shape.first ? 1 : -1;
     const int fromBeforeLast = shape.last > shape.beforeLast ? 1 : -1;
     points.emplace_back(x, shape.first + towardSecond);
-    points.push_back(points.back());
-    painter->drawPolyline(points.data(), int(points.size()));
+    if (!coveredByFills(x, top, fillBottom)) {
+        points.push_back(points.back());
+        painter->drawPolyline(points.data(), int(points.size()));
+    }
     points.clear();
     if (fillBottom >= top)
         fills.emplace_back(x, top, 1, fillBottom - top + 1);
@@ -344,6 +349,29 @@ void TraceDrawer::addColumn(QPainter *painter, int x, const ColumnShape &shape)
     points.push_back(start);
     points.push_back(start);
     points.emplace_back(x, shape.last);
+    pieceFromCut = true;
+}
+
+// Whether the piece that ends here, between two neighbouring cut columns,
+// draws only pixels that the two fills draw anyway. Its steep line between
+// the columns stays within the rows of its ends (one more for the raster's
+// gap filling) and within the two columns; the piece is a polyline of its
+// own, so leaving it out changes no other line.
+bool TraceDrawer::coveredByFills(int x, int top, int bottom) const
+{
+    if (!pieceFromCut || points.size() != 5 || fills.empty() || bottom < top)
+        return false;
+    const QRect &before = fills.back();
+    const QPoint *p = points.data();
+    if (before.x() != x - 1 || p[2].x() != x - 1 || p[3].x() != x || std::abs(p[2].y() - p[3].y()) < 2)
+        return false;
+    int lo = p[0].y();
+    int hi = p[0].y();
+    for (int i = 1; i < 5; ++i) {
+        lo = std::min(lo, p[i].y());
+        hi = std::max(hi, p[i].y());
+    }
+    return lo - 1 >= std::max(before.top(), top) && hi + 1 <= std::min(before.bottom(), bottom);
 }
 
 void TraceDrawer::drawBars(QPainter *painter, const SampleColumns::Segment &segment,

@@ -3,14 +3,13 @@
 // 1,000,000 samples on 64 analog and 64 status channels, at several zooms
 // and scroll positions. Every pane the frame holds takes part, so the
 // figures grow with the panes as they are filled in; the analog wave pane is
-// also timed alone. Prints the median milliseconds per frame (the target
-// is 16).
+// also timed alone. Prints the median milliseconds per frame, wall time and
+// processor time of the painting thread (the target is 16).
 //
 //   bench_repaint [frames]
 
 #include "CAnalogueShow.h"
 #include "CComtradeFile.h"
-#include "CDigitalShow.h"
 #include "CTimeAxisShow.h"
 #include "CWaveShow.h"
 #include "CWaveToolEnv.h"
@@ -26,6 +25,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -89,22 +89,41 @@ std::unique_ptr<CComtradeFile> makeRecording(double rate)
     return rec;
 }
 
-// Median time of one frame in ms: robust against the other work of a
-// shared machine, which only ever adds time.
+// Median wall time and median processor time of this thread for one frame,
+// in ms. Medians, since the other work of a shared machine only ever adds
+// time; the processor time leaves out the waits for the processor.
+struct FrameTime
+{
+    double wall;
+    double cpu;
+};
+
+double threadMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 template <typename F>
-double msPerFrame(int frames, F &&render)
+FrameTime msPerFrame(int frames, F &&render)
 {
     render(); // the first paint builds fonts and caches
-    std::vector<double> times;
-    times.reserve(frames);
+    std::vector<double> wall;
+    std::vector<double> cpu;
     for (int i = 0; i < frames; ++i) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = threadMs();
         render();
+        cpu.push_back(threadMs() - cpuStart);
         const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-        times.push_back(elapsed.count());
+        wall.push_back(elapsed.count());
     }
-    std::nth_element(times.begin(), times.begin() + frames / 2, times.end());
-    return times[frames / 2];
+    auto median = [frames](std::vector<double> &v) {
+        std::nth_element(v.begin(), v.begin() + frames / 2, v.end());
+        return v[frames / 2];
+    };
+    return {median(wall), median(cpu)};
 }
 
 void run(double rate, int frames)
@@ -122,7 +141,8 @@ void run(double rate, int frames)
     std::printf("%.0f Hz, %d samples, %d analog + %d status channels, frame %dx%d, analog pane %dx%d\n",
                 rate, sampleCount, analogChannels, statusChannels, frame->width(), frame->height(),
                 frame->anaShow->width(), frame->anaShow->height());
-    std::printf("  %-8s %-9s %-7s %10s %10s\n", "zoomX", "hScroll", "vScroll", "frame ms", "analog ms");
+    std::printf("  %-8s %-9s %-7s %10s %10s %10s\n", "zoomX", "hScroll", "vScroll", "frame ms", "frame cpu",
+                "analog ms");
     const double zooms[] = {16.0, 1.0, 0.5, 0.125, 1.0 / 32};
     for (double zoom : zooms) {
         rec->display.zoomX = zoom;
@@ -135,9 +155,10 @@ void run(double rate, int frames)
                 frame->SyncHScroll(h);
                 frame->SyncAnaVScroll(v);
                 frame->SyncDgtVScroll(v / 2);
-                const double full = msPerFrame(frames, [&] { frame->render(&image); });
-                const double analog = msPerFrame(frames, [&] { frame->anaShow->render(&pane); });
-                std::printf("  %-8g %-9d %-7d %10.2f %10.2f\n", zoom, h, v, full, analog);
+                const FrameTime full = msPerFrame(frames, [&] { frame->render(&image); });
+                const FrameTime analog = msPerFrame(frames, [&] { frame->anaShow->render(&pane); });
+                std::printf("  %-8g %-9d %-7d %10.2f %10.2f %10.2f\n", zoom, h, v, full.wall, full.cpu,
+                            analog.wall);
             }
         }
     }

@@ -419,7 +419,7 @@ void TestAnalogPane::reducedEqualsFullSmall()
     CAnalogueShow pane;
     pane.resize(48, 48);
     pane.scrollBar->hide();
-    cursorsAside(*makeRecording(oneSegment(1, 1000.0)));
+    CWaveToolEnv::Instance()->ShowBaseLine = false;
     int differing = 0;
     for (int trial = 0; trial < 1000; ++trial) {
         // Lengths and offsets that put the ends of the content inside the
