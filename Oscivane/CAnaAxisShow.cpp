@@ -7,6 +7,7 @@
 #include "CVerticalSlider.h"
 #include "CWaveShow.h"
 #include "CWaveToolEnv.h"
+#include "SafeNumbers.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetrics>
@@ -21,7 +22,6 @@
 #include <qdrawutil.h>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 namespace {
@@ -367,7 +367,7 @@ QRect CAnaAxisShow::PrintRect()
     for (const Band &band : ShownBands(*recording, true))
         total += band.height;
     const CWaveShow *w = frame();
-    return QRect(0, 0, w ? w->LeftMargin : width(), int(std::min<qint64>(total, INT_MAX)));
+    return QRect(0, 0, w ? w->LeftMargin : width(), narrowToInt(total));
 }
 
 void CAnaAxisShow::DrawPrint(QPainter *painter, const QRect &rect, QPoint offset, bool colour)

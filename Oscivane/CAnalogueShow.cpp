@@ -7,7 +7,7 @@
 #include "CTimeAxisShow.h"
 #include "CWaveShow.h"
 #include "CWaveToolEnv.h"
-#include "SampleColumns.h"
+#include "SafeNumbers.h"
 
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -19,7 +19,6 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -103,7 +102,7 @@ int CAnalogueShow::BandHeight(int g) const
     if (!recording || g < 0 || g >= slotCount)
         return minBandHeight;
     const WaveDisplayAttr &d = recording->display;
-    const qint64 h = SampleColumns::truncate(d.analogHeight[g] * d.waveZoomY);
+    const qint64 h = truncateToInt64(d.analogHeight[g] * d.waveZoomY);
     return int(std::clamp<qint64>(h, minBandHeight, 1 << 24));
 }
 
@@ -154,7 +153,7 @@ void CAnalogueShow::UpdateScrollRange()
     qint64 total = 0;
     for (const Band &band : ShownBands(false))
         total += band.height;
-    scrollBar->setRange(0, SampleColumns::narrow(std::max<qint64>(0, total - height())));
+    scrollBar->setRange(0, narrowToInt(std::max<qint64>(0, total - height())));
 }
 
 QRect CAnalogueShow::PrintRect()
@@ -168,7 +167,7 @@ QRect CAnalogueShow::PrintRect()
     for (const Band &band : ShownBands(true))
         total += band.height;
     const qint64 w = qint64(recording->SegmentEndX(recording->rateCount - 1)) - x;
-    return QRect(x, 0, SampleColumns::narrow(w), SampleColumns::narrow(total));
+    return QRect(x, 0, narrowToInt(w), narrowToInt(total));
 }
 
 void CAnalogueShow::DrawPrint(QPainter *painter, const QRect &rect, QPoint offset, bool colour)
@@ -303,7 +302,7 @@ void CAnalogueShow::OnMouseMoveEvent(QMouseEvent *e)
     if (tool != 0 && tool != 1) {
         WaveLabel *label = liveSelectedLabel();
         if (label && recording->display.waveZoomY != 0.0) {
-            label->boxDot = int(SampleColumns::truncate(recording->XToDot(e->x() + hScroll)));
+            label->boxDot = truncateToInt(recording->XToDot(e->x() + hScroll));
             label->boxY = (e->y() + vScroll) / recording->display.waveZoomY;
             update();
         }
@@ -396,7 +395,7 @@ void CAnalogueShow::DrawCursorLine(QPainter *painter, double dot, const QColor &
     if (!recording)
         return;
     const int total = recording->TotalWidth();
-    const int s = SampleColumns::narrow(SampleColumns::truncate(dot));
+    const int s = truncateToInt(dot);
     // DotToX places a dot beyond the last sample at 0; such a cursor (a
     // click right of the content, a Line C kept from a longer recording)
     // belongs at the end.

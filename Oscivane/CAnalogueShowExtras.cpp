@@ -5,6 +5,7 @@
 
 #include "CComtradeFile.h"
 #include "CWaveToolEnv.h"
+#include "SafeNumbers.h"
 #include "SampleColumns.h"
 
 #include <QPainter>
@@ -22,7 +23,7 @@ QRect contentRect(QPainter *painter, const CComtradeFile &rec, int hScroll)
     QRect r = painter->viewport();
     const qint64 right = qint64(rec.TotalWidth()) - hScroll;
     if (right < r.right())
-        r.setRight(SampleColumns::narrow(right));
+        r.setRight(narrowToInt(right));
     return r;
 }
 
@@ -87,14 +88,14 @@ void drawSegmentGrid(QPainter *painter, const SampleColumns::Pitch &pitch, const
     const qint64 g = gridPeriod(seg.rate);
     const double msPerSample = 1000.0 / seg.rate;
     auto timeOf = [&](qint64 sample) {
-        return qint64(seg.startTime) + SampleColumns::truncate(0.5 + double(sample) * 1000.0 / seg.rate);
+        return qint64(seg.startTime) + truncateToInt64(0.5 + double(sample) * 1000.0 / seg.rate);
     };
     // The walk starts shortly before the first sample in view: a line is
     // met at the sample whose time first reaches its multiple, at most
     // lead samples after the line's own sample.
-    const qint64 samplesPerPeriod = SampleColumns::truncate(std::ceil(double(g) * seg.rate / 1000.0));
-    const qint64 samplesPerHalfMs = SampleColumns::truncate(std::ceil(seg.rate / 2000.0));
-    const qint64 lead = SampleColumns::add(SampleColumns::add(samplesPerPeriod, samplesPerHalfMs), 3);
+    const qint64 samplesPerPeriod = truncateToInt64(std::ceil(double(g) * seg.rate / 1000.0));
+    const qint64 samplesPerHalfMs = truncateToInt64(std::ceil(seg.rate / 2000.0));
+    const qint64 lead = saturatingAdd(saturatingAdd(samplesPerPeriod, samplesPerHalfMs), 3);
     qint64 j = 0;
     for (qint64 b = seg.count; j < b;) {
         const qint64 m = j + (b - j) / 2;
@@ -112,7 +113,7 @@ void drawSegmentGrid(QPainter *painter, const SampleColumns::Pitch &pitch, const
         last = m;
         if (m < seg.startTime || m > seg.endTime)
             continue;
-        const qint64 i = SampleColumns::truncate(0.5 + double(m - seg.startTime) / msPerSample);
+        const qint64 i = truncateToInt64(0.5 + double(m - seg.startTime) / msPerSample);
         const qint64 x = qint64(pitch.x(seg.startX, i)) - hScroll;
         if (x > qint64(seg.endX) - hScroll || x > r.right())
             break;
@@ -143,13 +144,13 @@ void CAnalogueShow::DrawTimeGrid(QPainter *painter)
     for (int k = 0; k < limit; ++k) {
         GridSegment seg;
         seg.count = rec.segmentCount(k);
-        seg.startX = SampleColumns::narrow(pitch.width(dots));
-        seg.endX = SampleColumns::narrow(SampleColumns::add(seg.startX, pitch.width(seg.count)));
+        seg.startX = narrowToInt(pitch.width(dots));
+        seg.endX = narrowToInt(saturatingAdd(seg.startX, pitch.width(seg.count)));
         const qint64 duration = SampleColumns::segmentDuration(rec, k);
-        seg.startTime = SampleColumns::narrow(elapsed);
-        seg.endTime = SampleColumns::narrow(SampleColumns::add(seg.startTime, duration));
+        seg.startTime = narrowToInt(elapsed);
+        seg.endTime = narrowToInt(saturatingAdd(seg.startTime, duration));
         dots += seg.count;
-        elapsed = SampleColumns::add(elapsed, duration);
+        elapsed = saturatingAdd(elapsed, duration);
         if (qint64(seg.startX) - hScroll > r.width())
             break;
         // A segment without a rate has no time to mark (and 1000 / rate
@@ -167,7 +168,7 @@ void CAnalogueShow::DrawValueReadout(QPainter *painter, double dot)
     if (!recording)
         return;
     const CComtradeFile &rec = *recording;
-    const qint64 s = SampleColumns::truncate(dot);
+    const qint64 s = truncateToInt64(dot);
     // A cursor on or beyond the last sample has no value to read.
     if (s < 0 || s >= rec.TotalDots())
         return;

@@ -6,6 +6,7 @@
 
 #include "CComtradeFile.h"
 #include "CWaveToolEnv.h"
+#include "SafeNumbers.h"
 #include "SampleColumns.h"
 
 #include <QLine>
@@ -13,7 +14,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -168,12 +168,12 @@ private:
 
     int columnX(const SampleColumns::Column &column) const
     {
-        return SampleColumns::narrow(qint64(column.x) + shift.x());
+        return narrowToInt(qint64(column.x) + shift.x());
     }
 
     int pointY(int base, int offset) const
     {
-        return SampleColumns::narrow(qint64(base) + shift.y() - offset);
+        return narrowToInt(qint64(base) + shift.y() - offset);
     }
 
     void drawLine(QPainter *painter, const SampleColumns::Segment &segment, const FileValues &values,
@@ -378,10 +378,10 @@ void TraceDrawer::drawBars(QPainter *painter, const SampleColumns::Segment &segm
                            const FileValues &values, ValueScale scale, int base)
 {
     bars.clear();
-    const int b = SampleColumns::narrow(qint64(base) + shift.y());
+    const int b = narrowToInt(qint64(base) + shift.y());
     auto bar = [&](int x, int k) {
-        bars.emplace_back(x, SampleColumns::narrow(qint64(b) - k - 1), x,
-                          SampleColumns::narrow(qint64(b) + k + 1));
+        bars.emplace_back(x, narrowToInt(qint64(b) - k - 1), x,
+                          narrowToInt(qint64(b) + k + 1));
     };
     // Half the pixel length of the bar of an offset: all bars of a column
     // hold the base line, so the longest covers the others.
@@ -468,7 +468,7 @@ void CAnalogueShow::DrawAnaWaves(QPainter *painter)
     QRect r = painter->viewport();
     const qint64 contentRight = qint64(rec.TotalWidth()) - hScroll;
     if (contentRight < r.right())
-        r.setRight(SampleColumns::narrow(contentRight));
+        r.setRight(narrowToInt(contentRight));
     if (r.right() < r.left())
         return;
     SampleColumns columns;
@@ -481,7 +481,7 @@ void CAnalogueShow::DrawAnaWaves(QPainter *painter)
     for (const Band &band : ShownBands(false)) {
         if (y - vScroll > r.bottom())
             break;
-        const int base = SampleColumns::narrow(y + band.height / 2 - vScroll);
+        const int base = narrowToInt(y + band.height / 2 - vScroll);
         y += band.height;
         if ((y - vScroll) + band.height < 0)
             continue;
@@ -505,14 +505,14 @@ void CAnalogueShow::DrawAnaWaves(QPainter *painter)
                 const int x = rec.TimeToX(label.anchorTime);
                 if (x == -1)
                     return;
-                const qint64 t = SampleColumns::truncate(rec.XToDot(x) + 0.5);
+                const qint64 t = truncateToInt64(rec.XToDot(x) + 0.5);
                 if (t < 0 || t >= totalDots)
                     return;
                 const double v = FileValues(channel).at(t);
                 const int offset = ValueScale{d.analogScale[j], 100.0, d.waveZoomY}.offset(v);
                 DrawLabel(painter, &label,
-                          QPoint(SampleColumns::narrow(qint64(x) - hScroll),
-                                 SampleColumns::narrow(qint64(base) + offset)));
+                          QPoint(narrowToInt(qint64(x) - hScroll),
+                                 narrowToInt(qint64(base) + offset)));
             }
         }
     }
@@ -524,8 +524,8 @@ void CAnalogueShow::DrawLabel(QPainter *painter, WaveLabel *label, QPoint anchor
         return;
     const CWaveToolEnv *env = CWaveToolEnv::Instance();
     const WaveDisplayAttr &d = recording->display;
-    const QRect box(SampleColumns::narrow(qint64(recording->DotToX(label->boxDot)) - hScroll),
-                    SampleColumns::narrow(SampleColumns::truncate(d.waveZoomY * label->boxY) - vScroll),
+    const QRect box(narrowToInt(qint64(recording->DotToX(label->boxDot)) - hScroll),
+                    narrowToInt(truncateToInt64(d.waveZoomY * label->boxY) - vScroll),
                     label->boxSize.width(), label->boxSize.height());
     const QPen framePen(env->LabelFrameColor, 1, Qt::SolidLine);
     const QPen connectPen(env->LabelConnectColor, 1, Qt::DotLine);
@@ -565,9 +565,9 @@ void CAnalogueShow::DrawPrintGrid(QPainter *painter, const QRect &rect, QPoint o
         y += band.height;
         if (base < r.top() || base > r.bottom())
             continue;
-        const int by = SampleColumns::narrow(base + offset.y());
-        painter->drawLine(SampleColumns::narrow(qint64(r.left()) + offset.x()), by,
-                          SampleColumns::narrow(qint64(r.right()) + offset.x()), by);
+        const int by = narrowToInt(base + offset.y());
+        painter->drawLine(narrowToInt(qint64(r.left()) + offset.x()), by,
+                          narrowToInt(qint64(r.right()) + offset.x()), by);
     }
     painter->setPen(pen);
 }
@@ -593,7 +593,7 @@ void CAnalogueShow::DrawPrintWaves(QPainter *painter, const QRect &rect, QPoint 
 
     qint64 y = 0;
     for (const Band &band : ShownBands(true)) {
-        const int base = SampleColumns::narrow(y + band.height / 2);
+        const int base = narrowToInt(y + band.height / 2);
         for (int j : band.channels) {
             if (j >= rec.analogChannels.size())
                 continue;
@@ -606,14 +606,14 @@ void CAnalogueShow::DrawPrintWaves(QPainter *painter, const QRect &rect, QPoint 
                 if (label.channelName != channel.chId)
                     continue;
                 const int x = rec.TimeToX(label.anchorTime);
-                const qint64 t = x == -1 ? -1 : SampleColumns::truncate(rec.XToDot(x) + 0.5);
+                const qint64 t = x == -1 ? -1 : truncateToInt64(rec.XToDot(x) + 0.5);
                 if (t < 0 || t >= totalDots) {
                     painter->setPen(saved);
                     return;
                 }
                 const int off = scale.offset(FileValues(channel).at(t));
                 DrawLabelPrint(painter, rect, offset, colour, &label,
-                               QPoint(x, SampleColumns::narrow(qint64(base) + off)));
+                               QPoint(x, narrowToInt(qint64(base) + off)));
             }
         }
         y += band.height;
@@ -629,7 +629,7 @@ void CAnalogueShow::DrawLabelPrint(QPainter *painter, const QRect &, QPoint offs
     const CWaveToolEnv *env = CWaveToolEnv::Instance();
     const WaveDisplayAttr &d = recording->display;
     const QRect box = QRect(recording->DotToX(label->boxDot),
-                            SampleColumns::narrow(SampleColumns::truncate(d.waveZoomY * label->boxY)),
+                            truncateToInt(d.waveZoomY * label->boxY),
                             label->boxSize.width(), label->boxSize.height())
                           .translated(offset);
     const QPen framePen(env->LabelFrameColor, 1, Qt::SolidLine);

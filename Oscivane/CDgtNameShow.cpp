@@ -6,6 +6,7 @@
 #include "CTimeAxisShow.h"
 #include "CWaveShow.h"
 #include "CWaveToolEnv.h"
+#include "SafeNumbers.h"
 
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -16,7 +17,6 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <climits>
 
 namespace {
 
@@ -222,7 +222,7 @@ QRect CDgtNameShow::PrintRect()
         return QRect(0, 0, 0, 0);
     const CWaveShow *w = frame();
     const qint64 height = qint64(RowHeight(recording->display)) * PrintedChannels(*recording).size();
-    return QRect(0, 0, w ? w->LeftMargin : width(), int(std::min<qint64>(height, INT_MAX)));
+    return QRect(0, 0, w ? w->LeftMargin : width(), narrowToInt(height));
 }
 
 void CDgtNameShow::DrawPrint(QPainter *painter, const QRect &rect, QPoint offset, bool colour)

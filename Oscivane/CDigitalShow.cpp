@@ -4,6 +4,7 @@
 #include "CTimeAxisShow.h"
 #include "CWaveShow.h"
 #include "CWaveToolEnv.h"
+#include "SafeNumbers.h"
 
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -19,18 +20,6 @@
 #include <cmath>
 
 namespace {
-
-// Integer part of a double as int, saturated; NaN gives 0.
-int truncate(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= double(INT_MAX))
-        return INT_MAX;
-    if (value <= double(INT_MIN))
-        return INT_MIN;
-    return int(value);
-}
 
 // Rows taller than this would let row sums overflow; no zoom reaches it.
 constexpr int maxRowHeight = 1 << 20;
@@ -101,7 +90,7 @@ int CDigitalShow::rowHeight() const
     if (!recording)
         return 5;
     const WaveDisplayAttr &d = recording->display;
-    return std::clamp(truncate(d.stateChannelHeight * d.tagsZoomY), 5, maxRowHeight);
+    return std::clamp(truncateToInt(d.stateChannelHeight * d.tagsZoomY), 5, maxRowHeight);
 }
 
 int CDigitalShow::bandHeight(int row)
@@ -162,7 +151,7 @@ void CDigitalShow::UpdateScrollRange()
 int CDigitalShow::cursorX(double dot) const
 {
     const int total = recording->TotalWidth();
-    const int d = truncate(dot);
+    const int d = truncateToInt(dot);
     // DotToX answers 0 beyond the last sample, which would put such a
     // cursor at the start of the recording.
     if (d >= recording->TotalDots())
@@ -229,7 +218,7 @@ void CDigitalShow::DrawLineCValues(QPainter *painter, double dot)
 {
     if (!recording)
         return;
-    const int d = truncate(dot);
+    const int d = truncateToInt(dot);
     // A cursor on or beyond the last sample has no values to show.
     if (d < 0 || d >= recording->TotalDots())
         return;
@@ -237,7 +226,7 @@ void CDigitalShow::DrawLineCValues(QPainter *painter, double dot)
     if (x == -1)
         return;
     const double at = recording->XToDot(x) + 0.1;
-    const int s = truncate(at);
+    const int s = truncateToInt(at);
     if (s < 0 || s >= recording->TotalDots())
         return;
     const qint64 X = qint64(x) - hScroll;
@@ -281,7 +270,7 @@ bool CDigitalShow::drawChannelLabels(QPainter *painter, int channel, int y, int 
         const int x = recording->TimeToX(label.anchorTime);
         if (x == -1)
             return false;
-        const int s = truncate(recording->XToDot(x) + 0.5);
+        const int s = truncateToInt(recording->XToDot(x) + 0.5);
         if (s < 0 || s >= recording->TotalDots())
             return false;
         const bool high = s < states.size() && states.at(s) != 0;
@@ -296,7 +285,7 @@ void CDigitalShow::DrawLabel(QPainter *painter, WaveLabel *label, QPoint anchor)
         return;
     CWaveToolEnv *env = CWaveToolEnv::Instance();
     const QRect box(QPoint(recording->DotToX(label->boxDot) - hScroll,
-                           truncate(recording->display.waveZoomY * label->boxY) - vScroll),
+                           truncateToInt(recording->display.waveZoomY * label->boxY) - vScroll),
                     label->boxSize);
     const QPen framePen(env->LabelFrameColor, 1, Qt::SolidLine);
     const QPen connectPen(env->LabelConnectColor, 1, Qt::DotLine);

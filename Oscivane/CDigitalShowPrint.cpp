@@ -4,30 +4,13 @@
 
 #include "CComtradeFile.h"
 #include "CWaveToolEnv.h"
+#include "SafeNumbers.h"
 
 #include <QPainter>
 
 #include <algorithm>
-#include <climits>
-#include <cmath>
 
 namespace {
-
-int truncate(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= double(INT_MAX))
-        return INT_MAX;
-    if (value <= double(INT_MIN))
-        return INT_MIN;
-    return int(value);
-}
-
-int narrow(qint64 value)
-{
-    return int(std::clamp<qint64>(value, INT_MIN, INT_MAX));
-}
 
 Qt::PenStyle penStyleOf(int style)
 {
@@ -41,7 +24,7 @@ QRect contentViewport(QPainter *painter, const CComtradeFile &rec, int hScroll)
     QRect r = painter->viewport();
     const qint64 contentRight = qint64(rec.TotalWidth()) - hScroll;
     if (contentRight < r.right())
-        r.setRight(narrow(contentRight));
+        r.setRight(narrowToInt(contentRight));
     return r;
 }
 
@@ -57,7 +40,7 @@ QRect CDigitalShow::PrintRect()
     const int left = recording->SegmentStartX(0);
     const int right = recording->SegmentEndX(segments - 1);
     const qint64 height = qint64(rowHeight()) * printedChannels().size();
-    return QRect(left, 0, right - left, int(std::min<qint64>(height, INT_MAX)));
+    return QRect(left, 0, right - left, narrowToInt(height));
 }
 
 void CDigitalShow::DrawPrint(QPainter *painter, const QRect &rect, QPoint offset, bool colour)
@@ -87,7 +70,7 @@ void CDigitalShow::DrawPrint(QPainter *painter, const QRect &rect, QPoint offset
         // The last row of the recording stops short of the page piece's
         // bottom edge.
         if (i == recording->digitalCount - 1)
-            row = truncate(row - 4.0);
+            row = truncateToInt(row - 4.0);
         const int band = bandHeight(row);
         y += row;
         painter->setPen(Qt::SolidLine);
@@ -170,7 +153,7 @@ bool CDigitalShow::printChannelLabels(QPainter *painter, const QRect &rect, QPoi
         const int x = recording->TimeToX(label.anchorTime);
         if (x == -1)
             return false;
-        const int s = truncate(recording->XToDot(x) + 0.5);
+        const int s = truncateToInt(recording->XToDot(x) + 0.5);
         if (s < 0 || s >= recording->TotalDots())
             return false;
         const bool high = s < states.size() && states.at(s) != 0;
@@ -186,7 +169,7 @@ void CDigitalShow::DrawLabelPrint(QPainter *painter, const QRect &, QPoint offse
         return;
     CWaveToolEnv *env = CWaveToolEnv::Instance();
     const QRect box(QPoint(recording->DotToX(label->boxDot),
-                           truncate(recording->display.waveZoomY * label->boxY)),
+                           truncateToInt(recording->display.waveZoomY * label->boxY)),
                     label->boxSize);
     const QPen framePen(env->LabelFrameColor, 1, Qt::SolidLine);
     const QPen connectPen(env->LabelConnectColor, 1, Qt::DotLine);
@@ -226,7 +209,7 @@ void CDigitalShow::DrawDotGrid(QPainter *painter)
     if (r.right() < r.left())
         return;
     // A grid step below one pixel would never advance.
-    const int step = truncate(recording->display.gridHeight);
+    const int step = truncateToInt(recording->display.gridHeight);
     if (step < 1)
         return;
     const QPen saved = painter->pen();
@@ -271,7 +254,7 @@ void CDigitalShow::DrawTimeGrid(QPainter *painter)
     if (r.right() < r.left())
         return;
     const WaveDisplayAttr &d = recording->display;
-    const int p = std::max(truncate(d.samplingWidth * d.zoomX + 0.5), truncate(d.samplingWidth));
+    const int p = std::max(truncateToInt(d.samplingWidth * d.zoomX + 0.5), truncateToInt(d.samplingWidth));
     if (p < 1)
         return;
     const QPen saved = painter->pen();
@@ -288,8 +271,8 @@ void CDigitalShow::DrawTimeGrid(QPainter *painter)
         const qint64 duration = hasRate ? qint64(0.5 + double(n) * 1000.0 / f) : 0;
         GridSegment seg{pitch.segmentStartX(before), 0, 0, 0, f};
         seg.ex = seg.sx + pitch.width(n);
-        seg.st = narrow(recording->firstSampleOffsetMs + elapsed);
-        seg.et = narrow(seg.st + duration);
+        seg.st = narrowToInt(recording->firstSampleOffsetMs + elapsed);
+        seg.et = narrowToInt(seg.st + duration);
         before += n;
         elapsed += duration;
         if (seg.sx - hScroll > r.width())

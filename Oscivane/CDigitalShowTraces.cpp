@@ -11,32 +11,16 @@
 
 #include "CComtradeFile.h"
 #include "CWaveToolEnv.h"
+#include "SafeNumbers.h"
 
 #include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstring>
 
 namespace {
-
-qint64 truncate64(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= 9.2e18)
-        return LLONG_MAX;
-    if (value <= -9.2e18)
-        return LLONG_MIN;
-    return qint64(value);
-}
-
-int narrow(qint64 value)
-{
-    return int(std::clamp<qint64>(value, INT_MIN, INT_MAX));
-}
 
 // One rate segment as far as it is visible: its start x after scrolling,
 // the index of its first sample and the visible samples ja..jb-1.
@@ -287,8 +271,8 @@ void drawSamples(QPainter *painter, const RowContext &row)
             break;
         const qint64 end = windowEnd(w, row.stateCount);
         for (qint64 j = w.ja; j < end; ++j) {
-            const int x0 = narrow(w.sx + row.pitch.width(j));
-            const int x1 = narrow(w.sx + row.pitch.width(j + 1));
+            const int x0 = narrowToInt(w.sx + row.pitch.width(j));
+            const int x1 = narrowToInt(w.sx + row.pitch.width(j + 1));
             if (row.states[w.before + j] == 0) {
                 if (high)
                     painter->drawLine(x0, top, x0, y);
@@ -368,14 +352,14 @@ CDigitalShow::SamplePitch CDigitalShow::SamplePitch::of(const WaveDisplayAttr &d
     const double w = display.samplingWidth;
     pitch.z = z;
     pitch.whole = z >= 0.99999;
-    pitch.P = std::max<qint64>(1, narrow(truncate64(w * z + 0.5)));
-    pitch.W = std::max<qint64>(1, narrow(truncate64(w + 0.5)));
+    pitch.P = std::max<qint64>(1, truncateToInt(w * z + 0.5));
+    pitch.W = std::max<qint64>(1, truncateToInt(w + 0.5));
     return pitch;
 }
 
 qint64 CDigitalShow::SamplePitch::segmentStartX(qint64 dots) const
 {
-    return narrow(width(dots));
+    return narrowToInt(width(dots));
 }
 
 qint64 CDigitalShow::SamplePitch::firstLeftAfter(qint64 sx, qint64 n, qint64 x) const
@@ -414,7 +398,7 @@ void CDigitalShow::DrawDgtTraces(QPainter *painter)
     QRect r = painter->viewport();
     const qint64 contentRight = qint64(recording->TotalWidth()) - hScroll;
     if (contentRight < r.right())
-        r.setRight(narrow(contentRight));
+        r.setRight(narrowToInt(contentRight));
     if (r.right() < r.left())
         return;
 
@@ -425,7 +409,7 @@ void CDigitalShow::DrawDgtTraces(QPainter *painter)
     const int row = rowHeight();
     const int band = bandHeight(row);
     const bool showLabels = CWaveToolEnv::Instance()->ShowLabel;
-    qint64 y = -qint64(vScroll) - truncate64(1.0 * d.tagsZoomY);
+    qint64 y = -qint64(vScroll) - truncateToInt64(1.0 * d.tagsZoomY);
     for (int i : shownChannels()) {
         y += row;
         if (y > r.bottom())

@@ -2,26 +2,14 @@
 
 #include "CComtradeFile.h"
 #include "CWaveToolEnv.h"
+#include "SafeNumbers.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 
 #include <cmath>
-#include <limits>
 
 namespace {
-
-// Truncation toward zero that stays defined for any double.
-int truncated(double value)
-{
-    if (!std::isfinite(value))
-        return 0;
-    if (value >= double(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (value <= double(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return int(value);
-}
 
 QString entry(const QString &label, int value)
 {
@@ -42,9 +30,9 @@ bool CLineStatusShow::SetWaveData(CComtradeFile *rec)
 
 QString CLineStatusShow::LineText(const QString &name, double dot, double time, double triggerTime)
 {
-    return name + QLatin1Char(':') + entry(tr("Dot No."), truncated(dot))
-           + entry(tr("Absolute Timestamp"), truncated(time))
-           + entry(tr("Relative Time Difference"), truncated(std::fabs(time - triggerTime)));
+    return name + QLatin1Char(':') + entry(tr("Dot No."), truncateFiniteToInt(dot))
+           + entry(tr("Absolute Timestamp"), truncateFiniteToInt(time))
+           + entry(tr("Relative Time Difference"), truncateFiniteToInt(std::fabs(time - triggerTime)));
 }
 
 void CLineStatusShow::paintEvent(QPaintEvent *)

@@ -3,6 +3,7 @@
 #include "CComtradeFile.h"
 #include "CWaveShow.h"
 #include "CWaveToolEnv.h"
+#include "SafeNumbers.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,17 +17,6 @@
 #include <cmath>
 
 namespace {
-
-int truncate(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= double(INT_MAX))
-        return INT_MAX;
-    if (value <= double(INT_MIN))
-        return INT_MIN;
-    return int(value);
-}
 
 // Height of the scroll bar strip under the ticks.
 constexpr int scrollBarStrip = 16;
@@ -109,7 +99,7 @@ QRect CTimeAxisShow::TickArea() const
 int CTimeAxisShow::cursorX(double dot) const
 {
     const int total = recording->TotalWidth();
-    const int d = truncate(dot);
+    const int d = truncateToInt(dot);
     // DotToX answers 0 beyond the last sample, which would put such a
     // cursor at the start of the recording.
     if (d >= recording->TotalDots())
@@ -270,7 +260,7 @@ void CTimeAxisShow::OnSliderMove(int no, int pos)
         return;
     const qint64 x = qint64(std::max(pos, 0)) + hScroll;
     if (no == 1 || no == 2)
-        setCursorAt(int(std::clamp<qint64>(x, INT_MIN, INT_MAX)), no == 1);
+        setCursorAt(narrowToInt(x), no == 1);
     CWaveShow *w = frame();
     if (w) {
         w->update();
@@ -298,7 +288,7 @@ void CTimeAxisShow::doMousePress(QMouseEvent *e)
         return;
     // The cursor lands 3 pixels left of the pointer.
     const qint64 x = qint64(std::max(e->x() - 3, 0)) + hScroll;
-    const int at = int(std::clamp<qint64>(x, INT_MIN, INT_MAX));
+    const int at = narrowToInt(x);
     if (e->button() == Qt::LeftButton)
         setCursorAt(at, false);
     else if (e->button() == Qt::RightButton)

@@ -4,31 +4,14 @@
 #include "CTimeAxisShow.h"
 
 #include "CComtradeFile.h"
+#include "SafeNumbers.h"
 
 #include <QPainter>
 
 #include <algorithm>
-#include <climits>
-#include <cmath>
 #include <cstdlib>
 
 namespace {
-
-qint64 truncate64(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= 9.2e18)
-        return LLONG_MAX;
-    if (value <= -9.2e18)
-        return LLONG_MIN;
-    return qint64(value);
-}
-
-int narrow(qint64 value)
-{
-    return int(std::clamp<qint64>(value, INT_MIN, INT_MAX));
-}
 
 qint64 floorMod(qint64 t, qint64 period)
 {
@@ -97,14 +80,6 @@ Periods lowRatePeriods(double f)
     return f <= 50 ? Periods{100000, 500000} : Periods{5000, 20000};
 }
 
-qint64 multiply(qint64 a, qint64 b)
-{
-    qint64 product = 0;
-    if (__builtin_mul_overflow(a, b, &product))
-        return LLONG_MAX;
-    return product;
-}
-
 // What both axes share: the recording's samples with a time stamp, the
 // segments and the scale mode of the zoom.
 struct AxisScale
@@ -120,13 +95,13 @@ AxisScale axisScale(const CComtradeFile &rec)
 {
     AxisScale scale;
     const double zoom = rec.display.zoomX;
-    const qint64 z = truncate64(128 * zoom);
+    const qint64 z = truncateToInt64(128 * zoom);
     if (z >= 128) {
         scale.mode = 1;
         scale.q = 2.0 * zoom;
     } else if (z >= 1 && z <= 64) {
         scale.mode = 2;
-        scale.c = std::max<qint64>(1, truncate64(1 / zoom));
+        scale.c = std::max<qint64>(1, truncateToInt64(1 / zoom));
     }
     // A sample without a time stamp has no time to label.
     scale.total = std::min<qint64>(rec.TotalDots(), rec.timeStamps.size());
@@ -160,8 +135,8 @@ void perSampleScreen(const CComtradeFile &rec, const AxisScale &scale, int left,
                      qint64 h, CTimeAxisShow::AxisTicks &out)
 {
     const double q = scale.q;
-    const qint64 first = std::max<qint64>(0, truncate64(double(left + h - 51) / q - 1.0));
-    const qint64 last = std::min(scale.total, truncate64(double(right + h + 51) / q + 1.0));
+    const qint64 first = std::max<qint64>(0, truncateToInt64(double(left + h - 51) / q - 1.0));
+    const qint64 last = std::min(scale.total, truncateToInt64(double(right + h + 51) / q + 1.0));
     const qint64 *ts = rec.timeStamps.constData();
     forSegments(rec, scale, first, last, [&](int k, qint64 s, qint64 e, qint64 from, qint64 to) {
         const bool hasRate = rec.segmentHasRate(k);
@@ -169,9 +144,9 @@ void perSampleScreen(const CComtradeFile &rec, const AxisScale &scale, int left,
         Crossing minor(periods.minor);
         Crossing major(periods.major);
         for (qint64 j = from; j < to; ++j) {
-            const qint64 p = truncate64(double(j) * q);
+            const qint64 p = truncateToInt64(double(j) * q);
             const bool v = p - h >= 0;
-            const int x = narrow(truncate64(double(j) * q - double(h)));
+            const int x = narrowToInt(truncateToInt64(double(j) * q - double(h)));
             bool labelled = false;
             if (p % 2 == 0 && v)
                 out.ticks.append({x, 2});
@@ -199,17 +174,17 @@ void groupedScreen(const CComtradeFile &rec, const AxisScale &scale, int left, i
                    CTimeAxisShow::AxisTicks &out)
 {
     const qint64 c = scale.c;
-    const qint64 first = std::max<qint64>(0, multiply((qint64(left) + h - 51) / 2 - 1, c));
-    const qint64 last = std::min(scale.total, multiply((qint64(right) + h + 51) / 2 + 1, c));
+    const qint64 first = std::max<qint64>(0, saturatingMultiply((qint64(left) + h - 51) / 2 - 1, c));
+    const qint64 last = std::min(scale.total, saturatingMultiply((qint64(right) + h + 51) / 2 + 1, c));
     const qint64 *ts = rec.timeStamps.constData();
     forSegments(rec, scale, first, last, [&](int k, qint64 s, qint64 e, qint64 from, qint64 to) {
         const bool hasRate = rec.segmentHasRate(k);
         const Periods periods = lowRatePeriods(hasRate ? rec.sampleRates.at(k) : 0.0);
         Crossing minor(periods.minor);
         Crossing major(periods.major);
-        Crossing wide(multiply(c, periods.major));
+        Crossing wide(saturatingMultiply(c, periods.major));
         for (qint64 l = from; l < to; ++l) {
-            const int x = narrow((l * 2) / c - h);
+            const int x = narrowToInt((l * 2) / c - h);
             bool labelled = false;
             if (l == s || (k == scale.segments - 1 && l == e - 1)) {
                 out.ticks.append({x, 6});
@@ -258,11 +233,11 @@ QVector<CTimeAxisShow::PrintItem> CTimeAxisShow::printItems(const CComtradeFile 
     qint64 first = 0;
     qint64 last = 0;
     if (perSample) {
-        first = truncate64(double(rect.left() - 51) / q - 1.0);
-        last = truncate64(double(rect.right() + 51) / q + 1.0);
+        first = truncateToInt64(double(rect.left() - 51) / q - 1.0);
+        last = truncateToInt64(double(rect.right() + 51) / q + 1.0);
     } else {
-        first = multiply((qint64(rect.left()) - 51) / 2 - 1, c);
-        last = multiply((qint64(rect.right()) + 51) / 2 + 1, c);
+        first = saturatingMultiply((qint64(rect.left()) - 51) / 2 - 1, c);
+        last = saturatingMultiply((qint64(rect.right()) + 51) / 2 + 1, c);
     }
     first = std::clamp<qint64>(first, 0, scale.total);
     last = std::clamp<qint64>(last, 0, scale.total);
@@ -276,9 +251,9 @@ QVector<CTimeAxisShow::PrintItem> CTimeAxisShow::printItems(const CComtradeFile 
         // periods when grouped.
         Crossing minor(periods.minor);
         Crossing major(periods.major);
-        Crossing labelled(perSample ? periods.major : multiply(c, periods.major));
+        Crossing labelled(perSample ? periods.major : saturatingMultiply(c, periods.major));
         for (qint64 j = from; j < to; ++j) {
-            const qint64 px = perSample ? truncate64(double(j) * q) : (j * 2) / c;
+            const qint64 px = perSample ? truncateToInt64(double(j) * q) : (j * 2) / c;
             if (px < rect.left())
                 continue;
             if (px > rect.right())

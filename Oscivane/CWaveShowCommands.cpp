@@ -15,28 +15,16 @@
 #include "CMessageSeam.h"
 #include "CTimeAxisShow.h"
 #include "CWaveToolEnv.h"
+#include "SafeNumbers.h"
 
 #include <QScrollBar>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 namespace {
 
 constexpr int Slots = 2048;
-
-// Integer part of a double, saturated to int; NaN gives 0.
-int truncateToInt(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= double(INT_MAX))
-        return INT_MAX;
-    if (value <= double(INT_MIN))
-        return INT_MIN;
-    return int(value);
-}
 
 // Pixel x of a cursor. A cursor on or beyond the last sample stands at the
 // end of the content, as the panes draw it (DotToX gives 0 there).

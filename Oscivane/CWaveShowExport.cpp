@@ -10,6 +10,7 @@
 #include "CDigitalShow.h"
 #include "CMessageSeam.h"
 #include "CTimeAxisShow.h"
+#include "SafeNumbers.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -37,11 +38,6 @@ struct PaneContent
     QRect rect;
     PrintDraw draw;
 };
-
-int narrow(qint64 value)
-{
-    return int(std::clamp<qint64>(value, INT_MIN, INT_MAX));
-}
 
 QImage whiteImage(qint64 width, qint64 height)
 {
@@ -156,7 +152,7 @@ void CWaveShow::SaveWaveGraph()
     const qint64 xLast = qint64(rec.DotToX(rec.TotalDots() - 1)) + 50;
     const qint64 x0 = std::max<qint64>(0, std::min<qint64>(xFirst, xLast));
     const qint64 x1 = std::min<qint64>(std::max(aW, sW), std::max<qint64>(xFirst, xLast));
-    const int traceW = narrow(std::max<qint64>(0, x1 - x0));
+    const int traceW = narrowToInt(std::max<qint64>(0, x1 - x0));
 
     QImage image = whiteImage(qint64(aNW) + traceW, qint64(aH) + sH + tH);
     // Nothing to save: no dialog for an image that could not be made.

@@ -1,20 +1,12 @@
 #include "SampleColumns.h"
 
 #include "CComtradeFile.h"
+#include "SafeNumbers.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 namespace {
-
-qint64 multiply(qint64 a, qint64 b)
-{
-    qint64 product = 0;
-    if (__builtin_mul_overflow(a, b, &product))
-        return ((a < 0) != (b < 0)) ? LLONG_MIN : LLONG_MAX;
-    return product;
-}
 
 bool usableRate(double rate)
 {
@@ -31,18 +23,18 @@ SampleColumns::Pitch::Pitch(const WaveDisplayAttr &display)
         z = 1.0;
     zoom = z;
     whole = z >= 0.99999;
-    zoomed = std::max<qint64>(1, narrow(truncate(w * z + 0.5)));
-    base = std::max<qint64>(1, narrow(truncate(w + 0.5)));
+    zoomed = std::max<qint64>(1, truncateToInt(w * z + 0.5));
+    base = std::max<qint64>(1, truncateToInt(w + 0.5));
 }
 
 qint64 SampleColumns::Pitch::width(qint64 n) const
 {
-    return whole ? multiply(n, zoomed) : truncate(double(multiply(n, base)) * zoom);
+    return whole ? saturatingMultiply(n, zoomed) : truncateToInt64(double(saturatingMultiply(n, base)) * zoom);
 }
 
 int SampleColumns::Pitch::x(int startX, qint64 l) const
 {
-    return narrow(add(startX, width(l)));
+    return narrowToInt(saturatingAdd(startX, width(l)));
 }
 
 qint64 SampleColumns::segmentDuration(const CComtradeFile &rec, int k)
@@ -52,7 +44,7 @@ qint64 SampleColumns::segmentDuration(const CComtradeFile &rec, int k)
     const double rate = rec.sampleRates.at(k);
     if (!usableRate(rate))
         return 0;
-    return truncate(0.5 + double(rec.segmentCount(k)) * 1000.0 / rate);
+    return truncateToInt64(0.5 + double(rec.segmentCount(k)) * 1000.0 / rate);
 }
 
 void SampleColumns::build(const CComtradeFile &rec, qint64 lo, qint64 hi)
@@ -66,8 +58,8 @@ void SampleColumns::build(const CComtradeFile &rec, qint64 lo, qint64 hi)
         const int n = rec.segmentCount(k);
         const qint64 firstDot = dots;
         dots += n;
-        const int startX = narrow(pitch.width(firstDot));
-        const int endX = narrow(add(startX, pitch.width(n)));
+        const int startX = narrowToInt(pitch.width(firstDot));
+        const int endX = narrowToInt(saturatingAdd(startX, pitch.width(n)));
         if (endX < lo)
             continue;
         if (startX > hi)

@@ -4,8 +4,6 @@
 #include <QVector>
 #include <QtGlobal>
 
-#include <climits>
-
 class CComtradeFile;
 class WaveDisplayAttr;
 
@@ -70,30 +68,6 @@ public:
     // Duration in ms of segment k as the time conversions count it (0 for a
     // segment without a usable rate).
     static qint64 segmentDuration(const CComtradeFile &rec, int k);
-    // Saturating helpers shared with the painters that accumulate segment
-    // starts themselves.
-    static int narrow(qint64 value)
-    {
-        return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : int(value);
-    }
-    static qint64 add(qint64 a, qint64 b)
-    {
-        qint64 sum = 0;
-        if (__builtin_add_overflow(a, b, &sum))
-            return b < 0 ? LLONG_MIN : LLONG_MAX;
-        return sum;
-    }
-    // Integer part (toward zero) of a double, saturated; NaN gives 0.
-    static qint64 truncate(double value)
-    {
-        if (value != value)
-            return 0;
-        if (value >= 9.2e18)
-            return LLONG_MAX;
-        if (value <= -9.2e18)
-            return LLONG_MIN;
-        return qint64(value);
-    }
 };
 
 #endif
