@@ -1,6 +1,7 @@
 #ifndef OSCIVANE_CDIGITALSHOW_H
 #define OSCIVANE_CDIGITALSHOW_H
 
+#include "SampleColumns.h"
 #include "WaveLabel.h"
 
 #include <QFont>
@@ -10,11 +11,8 @@
 #include <QVector>
 #include <QWidget>
 
-#include <climits>
-
 class CComtradeFile;
 class CWaveShow;
-class WaveDisplayAttr;
 class QColor;
 class QContextMenuEvent;
 class QMouseEvent;
@@ -65,41 +63,6 @@ public:
     void DrawTimeGrid(QPainter *painter);
     void DrawMouseLine(QPainter *painter);
 
-    // Pixel positions of the samples of one segment at the current zoom:
-    // the positions the recording's conversions give, worked out for any
-    // sample directly, so that drawing needs no walk over earlier samples
-    // or segments.
-    struct SamplePitch
-    {
-        bool whole = true; // zoom of 0.99999 and above: n samples are n * P wide
-        qint64 P = 2;
-        qint64 W = 2;
-        double z = 1.0;
-
-        static SamplePitch of(const WaveDisplayAttr &display);
-        // Width of n samples, saturated. Called for every visible run, so
-        // it is defined here to be inlined.
-        qint64 width(qint64 n) const
-        {
-            qint64 product = 0;
-            if (__builtin_mul_overflow(n, whole ? P : W, &product))
-                product = n < 0 ? LLONG_MIN : LLONG_MAX;
-            if (whole)
-                return product;
-            const double x = double(product) * z;
-            if (!(x < 9.2e18))
-                return x != x ? 0 : LLONG_MAX;
-            return x <= -9.2e18 ? LLONG_MIN : qint64(x);
-        }
-        // x of the first sample of a segment that follows `dots` samples,
-        // narrowed as SegmentStartX narrows it.
-        qint64 segmentStartX(qint64 dots) const;
-        // Smallest j in 0..n whose left x (sx + width(j)) is greater than x.
-        qint64 firstLeftAfter(qint64 sx, qint64 n, qint64 x) const;
-        // Smallest j in 0..n whose right x (sx + width(j + 1)) is at least x.
-        qint64 firstRightFrom(qint64 sx, qint64 n, qint64 x) const;
-    };
-
     // Row height on screen and in print: stateChannelHeight x tagsZoomY,
     // at least 5 pixels; a one-state band is two thirds of it.
     int rowHeight() const;
@@ -139,8 +102,8 @@ private:
     bool drawChannelLabels(QPainter *painter, int channel, int y, int band);
     bool printChannelLabels(QPainter *painter, const QRect &rect, QPoint offset, bool colour,
                             int channel, int y, int band);
-    void printTrace(QPainter *painter, const QRect &r, QPoint offset, int channel, int y,
-                    int band);
+    void printTrace(QPainter *painter, const QRect &r, QPoint offset,
+                    const QVector<SampleColumns::Segment> &segments, int channel, int y, int band);
 };
 
 #endif

@@ -5,6 +5,7 @@
 #include "CComtradeFile.h"
 #include "CWaveToolEnv.h"
 #include "SafeNumbers.h"
+#include "SampleColumns.h"
 
 #include <QPainter>
 
@@ -58,6 +59,7 @@ void CDigitalShow::DrawPrint(QPainter *painter, const QRect &rect, QPoint offset
         painter->setPen(blackPen);
     const WaveDisplayAttr &d = recording->display;
     const int fullRow = rowHeight();
+    const QVector<SampleColumns::Segment> segments = SampleColumns::segmentsIn(*recording, r.left(), r.right());
     qint64 y = 0;
     for (int i : printedChannels()) {
         int row = fullRow;
@@ -77,33 +79,30 @@ void CDigitalShow::DrawPrint(QPainter *painter, const QRect &rect, QPoint offset
         if (colour)
             painter->setPen(QPen(d.digitalColor[i], std::max(0, d.digitalPenWidth[i]),
                                  penStyleOf(d.digitalPenStyle[i]), Qt::SquareCap, Qt::BevelJoin));
-        printTrace(painter, r, offset, i, int(y), band);
+        printTrace(painter, r, offset, segments, i, int(y), band);
         if (!printChannelLabels(painter, rect, offset, colour, i, int(y), band))
             break;
     }
     painter->setPen(savedPen);
 }
 
-void CDigitalShow::printTrace(QPainter *painter, const QRect &r, QPoint offset, int channel, int y,
+void CDigitalShow::printTrace(QPainter *painter, const QRect &r, QPoint offset,
+                              const QVector<SampleColumns::Segment> &segments, int channel, int y,
                               int band)
 {
-    const SamplePitch pitch = SamplePitch::of(recording->display);
+    const SampleColumns::Pitch pitch(recording->display);
     const QByteArray &states = recording->digitalChannels.at(channel).states;
-    const int segments = recording->segmentLimit();
     const int high = y - band;
     bool first = true;
     bool low = true;
     QPoint q;
-    qint64 before = 0;
-    for (int k = 0; k < segments; ++k) {
-        const qint64 n = recording->segmentCount(k);
-        const qint64 sx = pitch.segmentStartX(before);
-        if (sx > r.right())
-            break;
+    for (const SampleColumns::Segment &segment : segments) {
+        const qint64 n = segment.count;
+        const qint64 sx = segment.startX;
         // Samples left of the piece are skipped; start at the first one
         // that is not.
         for (qint64 j = pitch.firstLeftAfter(sx, n, qint64(r.left()) - 1); j < n; ++j) {
-            const qint64 index = before + j;
+            const qint64 index = segment.firstDot + j;
             const int state = index < states.size() ? quint8(states.at(int(index))) : 0;
             const qint64 px = sx + pitch.width(j);
             const int py = state == 1 ? high : y;
@@ -138,7 +137,6 @@ void CDigitalShow::printTrace(QPainter *painter, const QRect &r, QPoint offset, 
                 low = false;
             }
         }
-        before += n;
     }
 }
 
@@ -260,7 +258,7 @@ void CDigitalShow::DrawTimeGrid(QPainter *painter)
     const QPen saved = painter->pen();
     painter->setPen(QPen(CWaveToolEnv::Instance()->GridColor, 0, Qt::DotLine, Qt::SquareCap,
                          Qt::BevelJoin));
-    const SamplePitch pitch = SamplePitch::of(d);
+    const SampleColumns::Pitch pitch(d);
     const int segments = recording->segmentLimit();
     qint64 before = 0;
     qint64 elapsed = 0; // duration of the earlier segments, as the conversions count it

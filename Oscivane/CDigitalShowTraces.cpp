@@ -12,6 +12,7 @@
 #include "CComtradeFile.h"
 #include "CWaveToolEnv.h"
 #include "SafeNumbers.h"
+#include "SampleColumns.h"
 
 #include <QPaintEngine>
 #include <QPainter>
@@ -34,27 +35,17 @@ struct Window
 
 // The visible part of every segment, in order, for a view whose samples
 // are drawn while their left x is at most rw.
-QVector<Window> visibleWindows(const CComtradeFile &rec, const CDigitalShow::SamplePitch &pitch,
+QVector<Window> visibleWindows(const CComtradeFile &rec, const SampleColumns::Pitch &pitch,
                                qint64 hScroll, qint64 rw)
 {
     QVector<Window> windows;
-    const int segments = rec.segmentLimit();
-    qint64 before = 0;
-    for (int k = 0; k < segments; ++k) {
-        const qint64 n = rec.segmentCount(k);
-        const qint64 sx = pitch.segmentStartX(before) - hScroll;
-        const qint64 ex = sx + pitch.width(n);
-        if (ex < 0) {
-            before += n;
-            continue;
-        }
-        if (sx > rw)
-            break;
+    for (const SampleColumns::Segment &segment : SampleColumns::segmentsIn(rec, hScroll, hScroll + rw)) {
+        const qint64 n = segment.count;
+        const qint64 sx = qint64(segment.startX) - hScroll;
         const qint64 ja = pitch.firstRightFrom(sx, n, 0);
         const qint64 jb = pitch.firstLeftAfter(sx, n, rw);
         if (ja < jb)
-            windows.append({sx, before, ja, jb});
-        before += n;
+            windows.append({sx, segment.firstDot, ja, jb});
     }
     return windows;
 }
@@ -247,7 +238,7 @@ bool linesArePixelRects(QPainter *painter, const QPen &pen)
 struct RowContext
 {
     const QVector<Window> &windows;
-    const CDigitalShow::SamplePitch &pitch;
+    const SampleColumns::Pitch &pitch;
     const uchar *states;
     qint64 stateCount;
     int y;
@@ -294,10 +285,10 @@ void drawSamples(QPainter *painter, const RowContext &row)
 // The same pixels, run by run.
 void drawRuns(TraceStrokes &out, const RowContext &row)
 {
-    const CDigitalShow::SamplePitch &pitch = row.pitch;
+    const SampleColumns::Pitch &pitch = row.pitch;
     // Below 0.75 pixels a sample the strokes inside a band hit every column
     // between the band's second and last sample.
-    const bool denseStrokes = !pitch.whole && double(pitch.W) * pitch.z <= 0.75;
+    const bool denseStrokes = !pitch.isWhole() && pitch.perSample() <= 0.75;
     bool high = false;
     for (const Window &w : row.windows) {
         if (w.before >= row.stateCount)
@@ -342,54 +333,6 @@ Qt::PenStyle penStyleOf(int style)
 
 } // namespace
 
-CDigitalShow::SamplePitch CDigitalShow::SamplePitch::of(const WaveDisplayAttr &display)
-{
-    SamplePitch pitch;
-    double z = display.zoomX;
-    // The conversions take a zoom that is no finite positive number as 1.
-    if (!std::isfinite(z) || z <= 0)
-        z = 1.0;
-    const double w = display.samplingWidth;
-    pitch.z = z;
-    pitch.whole = z >= 0.99999;
-    pitch.P = std::max<qint64>(1, truncateToInt(w * z + 0.5));
-    pitch.W = std::max<qint64>(1, truncateToInt(w + 0.5));
-    return pitch;
-}
-
-qint64 CDigitalShow::SamplePitch::segmentStartX(qint64 dots) const
-{
-    return narrowToInt(width(dots));
-}
-
-qint64 CDigitalShow::SamplePitch::firstLeftAfter(qint64 sx, qint64 n, qint64 x) const
-{
-    qint64 lo = 0;
-    qint64 hi = n;
-    while (lo < hi) {
-        const qint64 mid = lo + (hi - lo) / 2;
-        if (sx + width(mid) > x)
-            hi = mid;
-        else
-            lo = mid + 1;
-    }
-    return lo;
-}
-
-qint64 CDigitalShow::SamplePitch::firstRightFrom(qint64 sx, qint64 n, qint64 x) const
-{
-    qint64 lo = 0;
-    qint64 hi = n;
-    while (lo < hi) {
-        const qint64 mid = lo + (hi - lo) / 2;
-        if (sx + width(mid + 1) >= x)
-            hi = mid;
-        else
-            lo = mid + 1;
-    }
-    return lo;
-}
-
 void CDigitalShow::DrawDgtTraces(QPainter *painter)
 {
     if (!recording)
@@ -403,7 +346,7 @@ void CDigitalShow::DrawDgtTraces(QPainter *painter)
         return;
 
     const QPen savedPen = painter->pen();
-    const SamplePitch pitch = SamplePitch::of(d);
+    const SampleColumns::Pitch pitch(d);
     const QVector<Window> windows = visibleWindows(*recording, pitch, hScroll, r.width());
     const QRect view = painter->viewport();
     const int row = rowHeight();
