@@ -34,6 +34,18 @@ int rowHeightOf(const WaveDisplayAttr &d)
     return std::clamp(d.nameRowHeight, 0, maxRowHeight);
 }
 
+// Which band numbers below 2048 some analog channel uses.
+QVector<bool> bandsInUse(const CComtradeFile &rec)
+{
+    const WaveDisplayAttr &d = rec.display;
+    QVector<bool> used(CAnaAxisShow::BandSlots, false);
+    const int count = CAnaAxisShow::ChannelCount(rec);
+    for (int i = 0; i < count; ++i)
+        if (d.analogGroup[i] >= 0 && d.analogGroup[i] < CAnaAxisShow::BandSlots)
+            used[d.analogGroup[i]] = true;
+    return used;
+}
+
 // The first channel of the band with the identifier of its i-th channel:
 // rows of channels sharing a name all pick the first of them.
 int rowChannel(const CComtradeFile &rec, const CAnaAxisShow::Band &band, int i)
@@ -218,12 +230,7 @@ int CAnaAxisShow::FreeBand() const
 {
     if (!recording)
         return -1;
-    const WaveDisplayAttr &d = recording->display;
-    QVector<bool> used(BandSlots, false);
-    const int count = ChannelCount(*recording);
-    for (int i = 0; i < count; ++i)
-        if (d.analogGroup[i] >= 0 && d.analogGroup[i] < BandSlots)
-            used[d.analogGroup[i]] = true;
+    const QVector<bool> used = bandsInUse(*recording);
     for (int g = 0; g < BandSlots; ++g)
         if (!used.at(g))
             return g;
@@ -427,10 +434,7 @@ bool CAnaAxisShow::pressHeightButton(const QPoint &pos)
 {
     WaveDisplayAttr &d = recording->display;
     const int count = ChannelCount(*recording);
-    QVector<bool> exists(BandSlots, false);
-    for (int i = 0; i < count; ++i)
-        if (d.analogGroup[i] >= 0 && d.analogGroup[i] < BandSlots)
-            exists[d.analogGroup[i]] = true;
+    const QVector<bool> exists = bandsInUse(*recording);
     for (int g = 0; g < BandSlots; ++g) {
         if (!exists.at(g))
             continue;

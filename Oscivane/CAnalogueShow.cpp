@@ -20,13 +20,6 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr int slotCount = 2048;
-constexpr int minBandHeight = 18;
-
-} // namespace
-
 CAnalogueShow::CAnalogueShow(QWidget *parent, Qt::WindowFlags f)
     : QWidget(parent, f),
       linePen(QColor(0, 255, 255), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin),
@@ -99,51 +92,12 @@ void CAnalogueShow::SetHScroll(int value)
 
 int CAnalogueShow::BandHeight(int g) const
 {
-    if (!recording || g < 0 || g >= slotCount)
-        return minBandHeight;
-    const WaveDisplayAttr &d = recording->display;
-    const qint64 h = truncateToInt64(d.analogHeight[g] * d.waveZoomY);
-    return int(std::clamp<qint64>(h, minBandHeight, 1 << 24));
+    return recording ? CAnaAxisShow::BandHeight(recording->display, g) : CAnaAxisShow::MinBandHeight;
 }
 
 QVector<CAnalogueShow::Band> CAnalogueShow::ShownBands(bool printing) const
 {
-    QVector<Band> bands;
-    if (!recording)
-        return bands;
-    const WaveDisplayAttr &d = recording->display;
-    const int count = std::clamp(recording->analogCount, 0, slotCount);
-    const int maxGroup = std::min(recording->MaxAnalogGroup(), slotCount - 1);
-    if (maxGroup < 0)
-        return bands;
-    // Band index of every group that exists and is shown, -1 otherwise;
-    // one pass over the channels instead of one per group.
-    QVector<int> bandOf(maxGroup + 1, -1);
-    QVector<bool> exists(maxGroup + 1, false);
-    for (int j = 0; j < count; ++j) {
-        const int g = d.analogGroup[j];
-        if (g >= 0 && g <= maxGroup)
-            exists[g] = true;
-    }
-    for (int g = 0; g <= maxGroup; ++g) {
-        if (!exists.at(g) || d.groupHidden[g])
-            continue;
-        bandOf[g] = bands.size();
-        bands.append(Band{g, BandHeight(g), {}});
-    }
-    for (int j = 0; j < count; ++j) {
-        const int g = d.analogGroup[j];
-        if (g < 0 || g > maxGroup || bandOf.at(g) < 0)
-            continue;
-        if (printing && !d.analogPrinted[j])
-            continue;
-        bands[bandOf.at(g)].channels.append(j);
-    }
-    if (printing)
-        bands.erase(std::remove_if(bands.begin(), bands.end(),
-                                   [](const Band &b) { return b.channels.isEmpty(); }),
-                    bands.end());
-    return bands;
+    return recording ? CAnaAxisShow::ShownBands(*recording, printing) : QVector<Band>();
 }
 
 void CAnalogueShow::UpdateScrollRange()

@@ -73,10 +73,13 @@ int CDgtNameShow::RowHeight(const WaveDisplayAttr &d)
 
 QVector<int> CDgtNameShow::ShownChannels(const CComtradeFile &rec)
 {
+    return rec.display.digitalMode == 2 ? QVector<int>() : RowChannels(rec);
+}
+
+QVector<int> CDgtNameShow::RowChannels(const CComtradeFile &rec)
+{
     QVector<int> shown;
     const WaveDisplayAttr &d = rec.display;
-    if (d.digitalMode == 2)
-        return shown;
     const int count = ChannelCount(rec);
     for (int i = 0; i < count; ++i) {
         if (d.digitalSlot[i] < 0)

@@ -1,6 +1,7 @@
 #include "CDigitalShow.h"
 
 #include "CComtradeFile.h"
+#include "CDgtNameShow.h"
 #include "CTimeAxisShow.h"
 #include "CWaveShow.h"
 #include "CWaveToolEnv.h"
@@ -18,13 +19,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-
-namespace {
-
-// Rows taller than this would let row sums overflow; no zoom reaches it.
-constexpr int maxRowHeight = 1 << 20;
-
-} // namespace
 
 CDigitalShow::CDigitalShow(QWidget *parent, Qt::WindowFlags f)
     : QWidget(parent, f),
@@ -87,10 +81,7 @@ void CDigitalShow::SetHScroll(int value)
 
 int CDigitalShow::rowHeight() const
 {
-    if (!recording)
-        return 5;
-    const WaveDisplayAttr &d = recording->display;
-    return std::clamp(truncateToInt(d.stateChannelHeight * d.tagsZoomY), 5, maxRowHeight);
+    return recording ? CDgtNameShow::RowHeight(recording->display) : CDgtNameShow::MinRowHeight;
 }
 
 int CDigitalShow::bandHeight(int row)
@@ -100,35 +91,12 @@ int CDigitalShow::bandHeight(int row)
 
 QVector<int> CDigitalShow::shownChannels() const
 {
-    QVector<int> shown;
-    if (!recording)
-        return shown;
-    const WaveDisplayAttr &d = recording->display;
-    const int count = std::min({recording->digitalCount, CComtradeFile::maxChannels,
-                                int(recording->digitalChannels.size())});
-    for (int i = 0; i < count; ++i) {
-        if (d.digitalSlot[i] < 0)
-            continue;
-        if (d.digitalMode == 1 && !recording->digitalChannels.at(i).hasOne)
-            continue;
-        shown.append(i);
-    }
-    return shown;
+    return recording ? CDgtNameShow::RowChannels(*recording) : QVector<int>();
 }
 
 QVector<int> CDigitalShow::printedChannels() const
 {
-    QVector<int> printed;
-    if (!recording)
-        return printed;
-    const WaveDisplayAttr &d = recording->display;
-    const int count = std::min({recording->digitalCount, CComtradeFile::maxChannels,
-                                int(recording->digitalChannels.size())});
-    for (int i = 0; i < count; ++i) {
-        if (d.digitalSlot[i] >= 0 && d.digitalPrinted[i])
-            printed.append(i);
-    }
-    return printed;
+    return recording ? CDgtNameShow::PrintedChannels(*recording) : QVector<int>();
 }
 
 void CDigitalShow::UpdateScrollRange()

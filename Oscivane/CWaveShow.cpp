@@ -34,7 +34,6 @@ static void initCursorResources()
 
 namespace {
 
-constexpr int Slots = 2048;
 constexpr int BarWidth = 3;
 
 QCursor pixmapCursor(const QString &path)
@@ -262,9 +261,8 @@ void CWaveShow::SelectAnaChannelAt(int vscroll, int y)
     if (!recording)
         return;
     WaveDisplayAttr &d = recording->display;
-    const int count = std::min({recording->analogCount, Slots,
-                                static_cast<int>(recording->analogChannels.size())});
-    const int maxGroup = std::min(recording->MaxAnalogGroup(), Slots - 1);
+    const int count = CAnaAxisShow::ChannelCount(*recording);
+    const int maxGroup = std::min(recording->MaxAnalogGroup(), CAnaAxisShow::BandSlots - 1);
     const QPoint p(5, vscroll + y);
     const int rowH = d.nameRowHeight;
     const int colW = d.nameColumnWidth;
@@ -310,17 +308,12 @@ void CWaveShow::SelectDgtChannelAt(int vscroll, int y)
     if (!recording)
         return;
     WaveDisplayAttr &d = recording->display;
-    const int count = std::min({recording->digitalCount, Slots,
-                                static_cast<int>(recording->digitalChannels.size())});
-    const int rowH = std::max(5, static_cast<int>(d.stateChannelHeight * d.tagsZoomY));
+    // The rows the status name column and the status wave pane draw.
+    const int rowH = CDgtNameShow::RowHeight(d);
     const QPoint p(5, vscroll + y);
     int top = 0;
     int sel = -1;
-    for (int i = 0; i < count; ++i) {
-        if (d.digitalSlot[i] < 0)
-            continue;
-        if (d.digitalMode == 1 && !recording->digitalChannels.at(i).hasOne)
-            continue;
+    for (int i : CDgtNameShow::RowChannels(*recording)) {
         if (QRect(0, top, 10, rowH).contains(p, true)) {
             sel = i;
             break;

@@ -9,8 +9,10 @@
 // record survives re-opens, so a selection can be stale.
 #include "CWaveShow.h"
 
+#include "CAnaAxisShow.h"
 #include "CAnalogueShow.h"
 #include "CComtradeFile.h"
+#include "CDgtNameShow.h"
 #include "CDigitalShow.h"
 #include "CMessageSeam.h"
 #include "CTimeAxisShow.h"
@@ -24,8 +26,6 @@
 
 namespace {
 
-constexpr int Slots = 2048;
-
 // Pixel x of a cursor. A cursor on or beyond the last sample stands at the
 // end of the content, as the panes draw it (DotToX gives 0 there).
 int cursorX(const CComtradeFile &rec, double dot)
@@ -34,18 +34,13 @@ int cursorX(const CComtradeFile &rec, double dot)
     return d >= rec.TotalDots() ? rec.TotalWidth() : rec.DotToX(d);
 }
 
-int analogLimit(const CComtradeFile &rec)
-{
-    return std::min({rec.analogCount, Slots, int(rec.analogChannels.size())});
-}
-
 // The selected analog channel, when it is a channel of this recording.
 int selectedAnalogOf(const CComtradeFile *rec)
 {
     if (!rec)
         return -1;
     const int s = rec->display.selectedAnalog;
-    return s >= 0 && s < analogLimit(*rec) ? s : -1;
+    return s >= 0 && s < CAnaAxisShow::ChannelCount(*rec) ? s : -1;
 }
 
 // The same, and it must have a full scale: the amplitude commands divide
@@ -61,8 +56,7 @@ int selectedDigitalOf(const CComtradeFile *rec)
     if (!rec)
         return -1;
     const int s = rec->display.selectedDigital;
-    const int count = std::min({rec->digitalCount, Slots, int(rec->digitalChannels.size())});
-    return s >= 0 && s < count ? s : -1;
+    return s >= 0 && s < CDgtNameShow::ChannelCount(*rec) ? s : -1;
 }
 
 // Drawing scale for a band height and full scale. An all-zero channel has a
@@ -434,9 +428,9 @@ static void stepBandHeight(CWaveShow *frame, double step)
         return;
     WaveDisplayAttr &d = rec->display;
     const int g = d.analogGroup[s];
-    if (g < 0 || g >= Slots)
+    if (g < 0 || g >= CAnaAxisShow::BandSlots)
         return;
-    const int count = analogLimit(*rec);
+    const int count = CAnaAxisShow::ChannelCount(*rec);
     for (int i = 0; i < count; ++i) {
         if (d.analogGroup[i] != g)
             continue;
@@ -534,7 +528,7 @@ void CWaveShow::OnHideWaveChannel()
         return;
     WaveDisplayAttr &d = recording->display;
     const int g = d.analogGroup[s];
-    if (g < 0 || g >= Slots)
+    if (g < 0 || g >= CAnaAxisShow::BandSlots)
         return;
     d.groupHidden[g] = true;
     UpdateShow(1, false);
