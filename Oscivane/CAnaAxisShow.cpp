@@ -3,22 +3,19 @@
 #include "CAnalogueShow.h"
 #include "CComtradeFile.h"
 #include "CMessageSeam.h"
-#include "CTimeAxisShow.h"
 #include "CVerticalSlider.h"
 #include "CWaveShow.h"
 #include "CWaveToolEnv.h"
 #include "SafeNumbers.h"
+#include "WavePanes.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QRubberBand>
-#include <QScrollBar>
-#include <QWheelEvent>
 #include <qdrawutil.h>
 
 #include <algorithm>
@@ -66,10 +63,7 @@ CAnaAxisShow::CAnaAxisShow(QWidget *parent, Qt::WindowFlags f)
       buttonBrush(QColor(0, 0, 224))
 {
     buttonFont.setPixelSize(10);
-    QPalette pal = palette();
-    pal.setColor(backgroundRole(), CWaveToolEnv::Instance()->NameBackColor);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    WavePanes::setBackground(this, CWaveToolEnv::Instance()->NameBackColor);
     setMouseTracking(true);
     slider = new CVerticalSlider(this);
     slider->SetSliderPos(0);
@@ -246,16 +240,7 @@ void CAnaAxisShow::paintEvent(QPaintEvent *)
 
 void CAnaAxisShow::DrawBackground(QPainter *painter)
 {
-    const CWaveToolEnv *env = CWaveToolEnv::Instance();
-    // One pixel above the top, so no top edge shows.
-    QRect r = rect();
-    r.setTop(r.top() - 1);
-    painter->save();
-    painter->fillRect(r, env->NameBackColor);
-    painter->setPen(env->MoveLineColor);
-    painter->setBrush(Qt::NoBrush);
-    painter->drawRect(r.adjusted(0, 0, -1, -1));
-    painter->restore();
+    WavePanes::drawColumnBackground(painter, rect(), CWaveToolEnv::Instance()->NameBackColor);
 }
 
 void CAnaAxisShow::DrawAnaAxis(QPainter *painter)
@@ -578,38 +563,8 @@ bool CAnaAxisShow::dropChannel(const QPoint &pos)
 
 void CAnaAxisShow::wheelEvent(QWheelEvent *event)
 {
-    CWaveShow *w = frame();
-    if (!recording || !w)
-        return;
-    WaveDisplayAttr &d = recording->display;
-    const int delta = event->angleDelta().y();
-    const Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
-    const bool horizontal = modifiers == Qt::ShiftModifier;
-    if (modifiers == Qt::ControlModifier) {
-        if (delta > 0)
-            d.waveZoomY += 0.1;
-        else if (delta < 0)
-            d.waveZoomY -= 0.1;
-    } else if (horizontal) {
-        d.zoomX = delta > 0 ? d.zoomX * 2 : d.zoomX / 2;
-    } else if (w->anaShow && w->anaShow->scrollBar) {
-        QScrollBar *bar = w->anaShow->scrollBar;
-        bar->setValue(bar->value() - delta / 10);
-    }
-    if (horizontal) {
-        if (d.zoomX > 16)
-            d.zoomX = 16;
-        if (d.zoomX * 256 < 8)
-            d.zoomX = 0.03125;
-        if (w->timeAxisShow)
-            w->timeAxisShow->UpdateScrollRange();
-    } else {
-        d.waveZoomY = std::clamp(d.waveZoomY, 0.5, 20.0);
-        if (w->anaShow)
-            w->anaShow->UpdateScrollRange();
-    }
-    for (int part = 1; part <= 5; ++part)
-        w->UpdateShow(part, false);
+    if (CWaveShow *w = frame(); w && recording)
+        WavePanes::nameColumnWheel(event, *w, *recording, true);
 }
 
 void CAnaAxisShow::contextMenuEvent(QContextMenuEvent *)

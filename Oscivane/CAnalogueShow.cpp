@@ -8,14 +8,13 @@
 #include "CWaveShow.h"
 #include "CWaveToolEnv.h"
 #include "SafeNumbers.h"
+#include "WavePanes.h"
 
 #include <QContextMenuEvent>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QSpacerItem>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -28,27 +27,10 @@ CAnalogueShow::CAnalogueShow(QWidget *parent, Qt::WindowFlags f)
       valueFont(QStringLiteral("Arial"), 10)
 {
     setMouseTracking(true);
-    QPalette pal = palette();
-    pal.setColor(backgroundRole(), CWaveToolEnv::Instance()->WaveBackColor);
-    setPalette(pal);
-    setAutoFillBackground(true);
-
-    auto *layout = new QHBoxLayout(this);
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Expanding));
-    scrollBar = new QScrollBar(Qt::Vertical, this);
-    scrollBar->setSingleStep(100);
-    scrollBar->setPageStep(100);
-    scrollBar->setTracking(false);
-    scrollBar->setRange(0, 10);
-    layout->addWidget(scrollBar);
+    WavePanes::setBackground(this, CWaveToolEnv::Instance()->WaveBackColor);
+    scrollBar = WavePanes::addEdgeScrollBar(this, Qt::Vertical, 10, 100);
     connect(scrollBar, &QScrollBar::valueChanged, this, &CAnalogueShow::VerticalScrollBarMove);
     connect(scrollBar, &QScrollBar::sliderMoved, this, &CAnalogueShow::VerticalScrollBarMove);
-    if (CWaveShow *w = frame()) {
-        scrollBar->setCursor(w->handCursor);
-        setCursor(w->crossCursor);
-    }
 }
 
 CAnalogueShow::~CAnalogueShow() = default;
@@ -142,22 +124,9 @@ void CAnalogueShow::VerticalScrollBarMove(int value)
 
 void CAnalogueShow::doMousePress(QMouseEvent *e)
 {
-    if (!recording)
+    if (!recording || (e->button() != Qt::LeftButton && e->button() != Qt::RightButton))
         return;
-    const int total = std::max(0, recording->TotalWidth());
-    const int x = int(std::clamp<qint64>(qint64(e->x()) + hScroll, 0, total));
-    const double dot = recording->XToDot(x) + 0.1;
-    const double time = recording->XToTime(x);
-    WaveDisplayAttr &d = recording->display;
-    if (e->button() == Qt::LeftButton) {
-        d.lineCTime = time;
-        d.lineCDot = dot;
-        recording->EmitLineCChanged();
-    } else if (e->button() == Qt::RightButton) {
-        d.lineBTime = time;
-        d.lineBDot = dot;
-        recording->EmitLineBChanged();
-    }
+    WavePanes::placeCursor(*recording, qint64(e->x()) + hScroll, e->button() == Qt::RightButton);
 }
 
 void CAnalogueShow::doMouseMove(QMouseEvent *e)
@@ -167,10 +136,7 @@ void CAnalogueShow::doMouseMove(QMouseEvent *e)
     mouseX = e->x();
     if (!recording)
         return;
-    const int total = std::max(0, recording->TotalWidth());
-    const int x = int(std::clamp<qint64>(qint64(e->x()) + hScroll, 0, total));
-    recording->display.hoverTime = recording->XToTime(x);
-    recording->display.hoverDot = recording->XToDot(x) + 0.1;
+    WavePanes::placeHover(*recording, qint64(e->x()) + hScroll);
 }
 
 void CAnalogueShow::OnDelLabel()
@@ -274,11 +240,7 @@ void CAnalogueShow::wheelEvent(QWheelEvent *e)
     const Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
     const int delta = e->angleDelta().y();
     if (modifiers == Qt::ShiftModifier) {
-        d.zoomX = delta > 0 ? d.zoomX * 2 : d.zoomX / 2;
-        if (d.zoomX > 16)
-            d.zoomX = 16;
-        if (d.zoomX * 256 < 8)
-            d.zoomX = 1.0 / 32;
+        d.zoomX = WavePanes::limitZoomX(delta > 0 ? d.zoomX * 2 : d.zoomX / 2);
         if (CWaveShow *w = frame(); w && w->timeAxisShow)
             w->timeAxisShow->UpdateScrollRange();
     } else {
@@ -330,41 +292,14 @@ void CAnalogueShow::DrawAnalogue(QPainter *painter)
 
 void CAnalogueShow::DrawBackground(QPainter *painter)
 {
-    QRect r = rect();
-    r.setRight(width() - 3);
-    if (r.right() <= r.left())
-        return;
-    const QColor back = CWaveToolEnv::Instance()->WaveBackColor;
-    const QPen pen = painter->pen();
-    const QBrush brush = painter->brush();
-    painter->setPen(back);
-    painter->setBrush(back);
-    painter->drawRect(r);
-    painter->setPen(pen);
-    painter->setBrush(brush);
+    WavePanes::drawTraceBackground(painter, *this);
 }
 
 void CAnalogueShow::DrawCursorLine(QPainter *painter, double dot, const QColor &colour)
 {
-    if (!recording)
-        return;
-    const int total = recording->TotalWidth();
-    const int s = truncateToInt(dot);
-    // DotToX places a dot beyond the last sample at 0; such a cursor (a
-    // click right of the content, a Line C kept from a longer recording)
-    // belongs at the end.
-    int x = s >= recording->TotalDots() ? total : recording->DotToX(s);
-    if (x < 0 || x > total)
-        x = total;
-    const qint64 sx = qint64(x) - hScroll;
-    const QRect r = rect();
-    if (sx < r.left() || sx > r.right())
-        return;
-    const QPen pen = painter->pen();
-    linePen.setColor(colour);
-    painter->setPen(linePen);
-    painter->drawLine(int(sx), 0, int(sx), r.bottom());
-    painter->setPen(pen);
+    int x = 0;
+    if (recording && WavePanes::cursorScreenX(*recording, dot, hScroll, rect(), x))
+        WavePanes::drawCursorLine(painter, linePen, colour, x, rect().bottom());
 }
 
 void CAnalogueShow::DrawCompLine(QPainter *painter)

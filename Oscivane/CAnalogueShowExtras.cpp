@@ -7,6 +7,7 @@
 #include "CWaveToolEnv.h"
 #include "SafeNumbers.h"
 #include "SampleColumns.h"
+#include "WavePanes.h"
 
 #include <QPainter>
 #include <QStringList>
@@ -14,36 +15,11 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-// The viewport with its right edge lowered to the end of the content, or
-// an empty rectangle when nothing of the content is in view.
-QRect contentRect(QPainter *painter, const CComtradeFile &rec, int hScroll)
-{
-    QRect r = painter->viewport();
-    const qint64 right = qint64(rec.TotalWidth()) - hScroll;
-    if (right < r.right())
-        r.setRight(narrowToInt(right));
-    return r;
-}
-
-// Grid period in ms for a rate: the first step holding ten samples or more.
-int gridPeriod(double rate)
-{
-    static const int steps[] = {10, 20, 50, 200, 500, 1000, 2000, 5000, 10000, 20000};
-    for (int step : steps)
-        if (step * rate / 1000 >= 10)
-            return step;
-    return 20000;
-}
-
-} // namespace
-
 void CAnalogueShow::DrawBandGrid(QPainter *painter)
 {
     if (!recording || !CWaveToolEnv::Instance()->ShowGrid)
         return;
-    const QRect r = contentRect(painter, *recording, hScroll);
+    const QRect r = WavePanes::visibleContent(painter->viewport(), *recording, hScroll);
     if (r.right() < r.left())
         return;
     const QPen pen = painter->pen();
@@ -85,7 +61,7 @@ struct GridSegment
 void drawSegmentGrid(QPainter *painter, const SampleColumns::Pitch &pitch, const GridSegment &seg,
                      const QRect &r, int hScroll)
 {
-    const qint64 g = gridPeriod(seg.rate);
+    const qint64 g = WavePanes::gridPeriodMs(seg.rate);
     const double msPerSample = 1000.0 / seg.rate;
     auto timeOf = [&](qint64 sample) {
         return qint64(seg.startTime) + truncateToInt64(0.5 + double(sample) * 1000.0 / seg.rate);
@@ -132,7 +108,7 @@ void CAnalogueShow::DrawTimeGrid(QPainter *painter)
     if (!recording || !CWaveToolEnv::Instance()->ShowVertGrid)
         return;
     const CComtradeFile &rec = *recording;
-    const QRect r = contentRect(painter, rec, hScroll);
+    const QRect r = WavePanes::visibleContent(painter->viewport(), rec, hScroll);
     if (r.right() < r.left())
         return;
     const QPen pen = painter->pen();
@@ -219,10 +195,5 @@ QString CAnalogueShow::ValueReadoutText(const CComtradeFile &rec, const QVector<
 
 void CAnalogueShow::DrawMouseLine(QPainter *painter)
 {
-    if (mouseX <= 0)
-        return;
-    const QPen pen = painter->pen();
-    painter->setPen(CWaveToolEnv::Instance()->MoveLineColor);
-    painter->drawLine(mouseX, 0, mouseX, rect().bottom());
-    painter->setPen(pen);
+    WavePanes::drawPointerLine(painter, mouseX, rect());
 }

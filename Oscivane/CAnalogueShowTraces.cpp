@@ -8,6 +8,7 @@
 #include "CWaveToolEnv.h"
 #include "SafeNumbers.h"
 #include "SampleColumns.h"
+#include "WavePanes.h"
 
 #include <QLine>
 #include <QPaintEngine>
@@ -465,10 +466,7 @@ void CAnalogueShow::DrawAnaWaves(QPainter *painter)
         return;
     const CComtradeFile &rec = *recording;
     const WaveDisplayAttr &d = rec.display;
-    QRect r = painter->viewport();
-    const qint64 contentRight = qint64(rec.TotalWidth()) - hScroll;
-    if (contentRight < r.right())
-        r.setRight(narrowToInt(contentRight));
+    const QRect r = WavePanes::visibleContent(painter->viewport(), rec, hScroll);
     if (r.right() < r.left())
         return;
     SampleColumns columns;
@@ -522,38 +520,14 @@ void CAnalogueShow::DrawLabel(QPainter *painter, WaveLabel *label, QPoint anchor
 {
     if (!recording || !label)
         return;
-    const CWaveToolEnv *env = CWaveToolEnv::Instance();
-    const WaveDisplayAttr &d = recording->display;
-    const QRect box(narrowToInt(qint64(recording->DotToX(label->boxDot)) - hScroll),
-                    narrowToInt(truncateToInt64(d.waveZoomY * label->boxY) - vScroll),
-                    label->boxSize.width(), label->boxSize.height());
-    const QPen framePen(env->LabelFrameColor, 1, Qt::SolidLine);
-    const QPen connectPen(env->LabelConnectColor, 1, Qt::DotLine);
-    const QPen pen = painter->pen();
-    const QBrush brush = painter->brush();
-    const Qt::BGMode mode = painter->backgroundMode();
-    painter->setPen(framePen);
-    painter->setBrush(env->LabelBackColor);
-    painter->setBackgroundMode(Qt::OpaqueMode);
-    painter->drawRect(box);
-    painter->setBackgroundMode(mode);
-    painter->setPen(QPen(env->LabelTextColor));
-    painter->drawText(box, Qt::AlignCenter | Qt::TextSingleLine, label->text);
-    painter->setPen(connectPen);
-    const int middle = (box.left() + box.right()) / 2;
-    const QPoint from(middle, box.top() < anchor.y() ? box.bottom() : box.top());
-    painter->drawLine(from, anchor);
-    painter->setPen(pen);
-    painter->setBrush(brush);
+    WavePanes::drawLabel(painter, *label, WavePanes::labelBox(*recording, *label, hScroll, vScroll), anchor);
 }
 
 void CAnalogueShow::DrawPrintGrid(QPainter *painter, const QRect &rect, QPoint offset, bool colour)
 {
     if (!recording || !CWaveToolEnv::Instance()->ShowGrid)
         return;
-    QRect r = rect;
-    if (recording->TotalWidth() < r.right())
-        r.setRight(recording->TotalWidth());
+    const QRect r = WavePanes::visibleContent(rect, *recording, 0);
     if (r.right() < r.left())
         return;
     const QPen pen = painter->pen();
@@ -578,9 +552,7 @@ void CAnalogueShow::DrawPrintWaves(QPainter *painter, const QRect &rect, QPoint 
         return;
     const CComtradeFile &rec = *recording;
     const WaveDisplayAttr &d = rec.display;
-    QRect r = rect;
-    if (rec.TotalWidth() < r.right())
-        r.setRight(rec.TotalWidth());
+    const QRect r = WavePanes::visibleContent(rect, rec, 0);
     if (r.right() < r.left())
         return;
     const QPen saved = painter->pen();
@@ -626,37 +598,6 @@ void CAnalogueShow::DrawLabelPrint(QPainter *painter, const QRect &, QPoint offs
 {
     if (!recording || !label)
         return;
-    const CWaveToolEnv *env = CWaveToolEnv::Instance();
-    const WaveDisplayAttr &d = recording->display;
-    const QRect box = QRect(recording->DotToX(label->boxDot),
-                            truncateToInt(d.waveZoomY * label->boxY),
-                            label->boxSize.width(), label->boxSize.height())
-                          .translated(offset);
-    const QPen framePen(env->LabelFrameColor, 1, Qt::SolidLine);
-    const QPen connectPen(env->LabelConnectColor, 1, Qt::DotLine);
-    const QPen pen = painter->pen();
-    const QBrush brush = painter->brush();
-    const QFont font = painter->font();
-    QFont labelFont;
-    labelFont.setPixelSize(12);
-    painter->setFont(labelFont);
-    if (colour) {
-        painter->setPen(framePen);
-        painter->setBrush(env->LabelBackColor);
-    } else {
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(Qt::NoBrush);
-    }
-    const Qt::BGMode mode = painter->backgroundMode();
-    painter->setBackgroundMode(Qt::OpaqueMode);
-    painter->drawRect(box);
-    painter->setBackgroundMode(mode);
-    painter->drawText(box, Qt::AlignCenter | Qt::TextSingleLine, label->text);
-    painter->setPen(connectPen);
-    const QPoint a = anchor + offset;
-    const int middle = (box.left() + box.right()) / 2;
-    painter->drawLine(QPoint(middle, box.top() < a.y() ? box.bottom() : box.top()), a);
-    painter->setFont(font);
-    painter->setPen(pen);
-    painter->setBrush(brush);
+    WavePanes::drawPrintedLabel(painter, *label, WavePanes::labelBox(*recording, *label, 0, 0), anchor,
+                                offset, colour);
 }

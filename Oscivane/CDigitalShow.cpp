@@ -6,14 +6,13 @@
 #include "CWaveShow.h"
 #include "CWaveToolEnv.h"
 #include "SafeNumbers.h"
+#include "WavePanes.h"
 
 #include <QContextMenuEvent>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QSpacerItem>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -27,27 +26,10 @@ CDigitalShow::CDigitalShow(QWidget *parent, Qt::WindowFlags f)
       valueFont(QStringLiteral("Arial"), 10)
 {
     setMouseTracking(true);
-    QPalette pal = palette();
-    pal.setColor(backgroundRole(), CWaveToolEnv::Instance()->WaveBackColor);
-    setPalette(pal);
-    setAutoFillBackground(true);
-
-    auto *layout = new QHBoxLayout(this);
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Expanding));
-    scrollBar = new QScrollBar(Qt::Vertical, this);
-    scrollBar->setSingleStep(100);
-    scrollBar->setPageStep(100);
-    scrollBar->setTracking(false);
-    scrollBar->setRange(0, 100);
-    layout->addWidget(scrollBar);
+    WavePanes::setBackground(this, CWaveToolEnv::Instance()->WaveBackColor);
+    scrollBar = WavePanes::addEdgeScrollBar(this, Qt::Vertical, 100, 100);
     connect(scrollBar, &QScrollBar::valueChanged, this, &CDigitalShow::VerticalScrollBarMove);
     connect(scrollBar, &QScrollBar::sliderMoved, this, &CDigitalShow::VerticalScrollBarMove);
-    if (CWaveShow *w = frame()) {
-        scrollBar->setCursor(w->handCursor);
-        setCursor(w->crossCursor);
-    }
 }
 
 CDigitalShow::~CDigitalShow() = default;
@@ -116,18 +98,6 @@ void CDigitalShow::UpdateScrollRange()
     scrollBar->setRange(0, int(std::clamp<qint64>(content - height(), 0, INT_MAX)));
 }
 
-int CDigitalShow::cursorX(double dot) const
-{
-    const int total = recording->TotalWidth();
-    const int d = truncateToInt(dot);
-    // DotToX answers 0 beyond the last sample, which would put such a
-    // cursor at the start of the recording.
-    if (d >= recording->TotalDots())
-        return total;
-    const int x = recording->DotToX(d);
-    return (x < 0 || x > total) ? total : x;
-}
-
 void CDigitalShow::paintEvent(QPaintEvent *)
 {
     if (!recording || recording->display.digitalMode == 2)
@@ -154,32 +124,14 @@ void CDigitalShow::DrawDigital(QPainter *painter)
 
 void CDigitalShow::DrawBackground(QPainter *painter)
 {
-    QRect r = rect();
-    r.setRight(width() - 3);
-    if (r.left() >= r.right())
-        return;
-    const QColor back = CWaveToolEnv::Instance()->WaveBackColor;
-    const QPen pen = painter->pen();
-    const QBrush brush = painter->brush();
-    painter->setPen(back);
-    painter->setBrush(back);
-    painter->drawRect(r);
-    painter->setPen(pen);
-    painter->setBrush(brush);
+    WavePanes::drawTraceBackground(painter, *this);
 }
 
 void CDigitalShow::DrawCursorLine(QPainter *painter, double dot, const QColor &colour)
 {
-    if (!recording)
-        return;
-    const qint64 x = qint64(cursorX(dot)) - hScroll;
-    if (x < rect().left() || x > rect().right())
-        return;
-    const QPen saved = painter->pen();
-    linePen.setColor(colour);
-    painter->setPen(linePen);
-    painter->drawLine(int(x), 0, int(x), rect().bottom());
-    painter->setPen(saved);
+    int x = 0;
+    if (recording && WavePanes::cursorScreenX(*recording, dot, hScroll, rect(), x))
+        WavePanes::drawCursorLine(painter, linePen, colour, x, rect().bottom());
 }
 
 void CDigitalShow::DrawLineCValues(QPainter *painter, double dot)
@@ -242,7 +194,7 @@ bool CDigitalShow::drawChannelLabels(QPainter *painter, int channel, int y, int 
         if (s < 0 || s >= recording->TotalDots())
             return false;
         const bool high = s < states.size() && states.at(s) != 0;
-        DrawLabel(painter, &label, QPoint(int(qint64(x) - hScroll), high ? y - band : y));
+        DrawLabel(painter, &label, QPoint(narrowToInt(qint64(x) - hScroll), high ? y - band : y));
     }
     return true;
 }
@@ -251,28 +203,7 @@ void CDigitalShow::DrawLabel(QPainter *painter, WaveLabel *label, QPoint anchor)
 {
     if (!recording || !label)
         return;
-    CWaveToolEnv *env = CWaveToolEnv::Instance();
-    const QRect box(QPoint(recording->DotToX(label->boxDot) - hScroll,
-                           truncateToInt(recording->display.waveZoomY * label->boxY) - vScroll),
-                    label->boxSize);
-    const QPen framePen(env->LabelFrameColor, 1, Qt::SolidLine);
-    const QPen connectPen(env->LabelConnectColor, 1, Qt::DotLine);
-    const QPoint start((box.left() + box.right()) / 2,
-                       box.top() < anchor.y() ? box.bottom() : box.top());
-    const QPen savedPen = painter->pen();
-    const QBrush savedBrush = painter->brush();
-    const Qt::BGMode savedMode = painter->backgroundMode();
-    painter->setPen(framePen);
-    painter->setBrush(env->LabelBackColor);
-    painter->setBackgroundMode(Qt::OpaqueMode);
-    painter->drawRect(box);
-    painter->setBackgroundMode(savedMode);
-    painter->setPen(env->LabelTextColor);
-    painter->drawText(box, Qt::AlignCenter | Qt::TextSingleLine, label->text);
-    painter->setPen(connectPen);
-    painter->drawLine(start, anchor);
-    painter->setPen(savedPen);
-    painter->setBrush(savedBrush);
+    WavePanes::drawLabel(painter, *label, WavePanes::labelBox(*recording, *label, hScroll, vScroll), anchor);
 }
 
 void CDigitalShow::OnDelLabel()
@@ -304,22 +235,9 @@ void CDigitalShow::VerticalScrollBarMove(int value)
 
 void CDigitalShow::doMousePress(QMouseEvent *e)
 {
-    if (!recording)
+    if (!recording || (e->button() != Qt::LeftButton && e->button() != Qt::RightButton))
         return;
-    const qint64 wanted = qint64(e->x()) + hScroll;
-    const int x = int(std::clamp<qint64>(wanted, 0, std::max(0, recording->TotalWidth())));
-    const double dot = recording->XToDot(x) + 0.1;
-    const double time = recording->XToTime(x);
-    WaveDisplayAttr &d = recording->display;
-    if (e->button() == Qt::LeftButton) {
-        d.lineCTime = time;
-        d.lineCDot = dot;
-        recording->EmitLineCChanged();
-    } else if (e->button() == Qt::RightButton) {
-        d.lineBTime = time;
-        d.lineBDot = dot;
-        recording->EmitLineBChanged();
-    }
+    WavePanes::placeCursor(*recording, qint64(e->x()) + hScroll, e->button() == Qt::RightButton);
 }
 
 void CDigitalShow::doMouseMove(QMouseEvent *e)
@@ -327,10 +245,7 @@ void CDigitalShow::doMouseMove(QMouseEvent *e)
     if (!recording || e->x() < 0)
         return;
     mouseX = e->x();
-    const qint64 wanted = qint64(e->x()) + hScroll;
-    const int x = int(std::clamp<qint64>(wanted, 0, std::max(0, recording->TotalWidth())));
-    recording->display.hoverTime = recording->XToTime(x);
-    recording->display.hoverDot = recording->XToDot(x) + 0.1;
+    WavePanes::placeHover(*recording, qint64(e->x()) + hScroll);
 }
 
 void CDigitalShow::OnMousePressEvent(QMouseEvent *e)
@@ -397,10 +312,7 @@ void CDigitalShow::wheelEvent(QWheelEvent *e)
     }
     CWaveShow *w = frame();
     if (horizontal) {
-        if (d.zoomX > 16)
-            d.zoomX = 16;
-        if (d.zoomX * 256 < 8)
-            d.zoomX = 0.03125;
+        d.zoomX = WavePanes::limitZoomX(d.zoomX);
         if (w && w->timeAxisShow)
             w->timeAxisShow->UpdateScrollRange();
     } else {

@@ -72,9 +72,6 @@ public:
     QVector<int> shownChannels() const;
     // Channels drawn in print: shown by their slot and marked for print.
     QVector<int> printedChannels() const;
-    // Content x of a cursor sample: the sample's x, or TotalWidth for a
-    // cursor on or beyond the last sample (or before the first).
-    int cursorX(double dot) const;
 
 public slots:
     void VerticalScrollBarMove(int value);
@@ -93,6 +90,8 @@ protected:
 
 private:
     CWaveShow *frame() const;
+    // Pen of a status trace: width at least 0, an unknown style solid.
+    static QPen statusPen(const QColor &colour, int width, int style);
     // The fields of the selected label, kept when it is picked: the label
     // list may be replaced (a new open) while selectedLabel still points
     // into the old one, so the pointer is never read through.

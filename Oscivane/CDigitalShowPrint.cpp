@@ -6,28 +6,13 @@
 #include "CWaveToolEnv.h"
 #include "SafeNumbers.h"
 #include "SampleColumns.h"
+#include "WavePanes.h"
 
 #include <QPainter>
 
 #include <algorithm>
 
 namespace {
-
-Qt::PenStyle penStyleOf(int style)
-{
-    return style >= Qt::NoPen && style <= Qt::CustomDashLine ? Qt::PenStyle(style) : Qt::SolidLine;
-}
-
-// The viewport of the painter with its right edge lowered to the end of
-// the content after scrolling.
-QRect contentViewport(QPainter *painter, const CComtradeFile &rec, int hScroll)
-{
-    QRect r = painter->viewport();
-    const qint64 contentRight = qint64(rec.TotalWidth()) - hScroll;
-    if (contentRight < r.right())
-        r.setRight(narrowToInt(contentRight));
-    return r;
-}
 
 } // namespace
 
@@ -48,10 +33,7 @@ void CDigitalShow::DrawPrint(QPainter *painter, const QRect &rect, QPoint offset
 {
     if (!recording)
         return;
-    QRect r = rect;
-    const int total = recording->TotalWidth();
-    if (total < r.right())
-        r.setRight(total);
+    const QRect r = WavePanes::visibleContent(rect, *recording, 0);
     if (r.right() < r.left())
         return;
     const QPen savedPen = painter->pen();
@@ -77,8 +59,7 @@ void CDigitalShow::DrawPrint(QPainter *painter, const QRect &rect, QPoint offset
         y += row;
         painter->setPen(Qt::SolidLine);
         if (colour)
-            painter->setPen(QPen(d.digitalColor[i], std::max(0, d.digitalPenWidth[i]),
-                                 penStyleOf(d.digitalPenStyle[i]), Qt::SquareCap, Qt::BevelJoin));
+            painter->setPen(statusPen(d.digitalColor[i], d.digitalPenWidth[i], d.digitalPenStyle[i]));
         printTrace(painter, r, offset, segments, i, int(y), band);
         if (!printChannelLabels(painter, rect, offset, colour, i, int(y), band))
             break;
@@ -165,45 +146,15 @@ void CDigitalShow::DrawLabelPrint(QPainter *painter, const QRect &, QPoint offse
 {
     if (!recording || !label)
         return;
-    CWaveToolEnv *env = CWaveToolEnv::Instance();
-    const QRect box(QPoint(recording->DotToX(label->boxDot),
-                           truncateToInt(recording->display.waveZoomY * label->boxY)),
-                    label->boxSize);
-    const QPen framePen(env->LabelFrameColor, 1, Qt::SolidLine);
-    const QPen connectPen(env->LabelConnectColor, 1, Qt::DotLine);
-    const QPoint start((box.left() + box.right()) / 2,
-                       box.top() < anchor.y() ? box.bottom() : box.top());
-    const QPen savedPen = painter->pen();
-    const QBrush savedBrush = painter->brush();
-    const QFont savedFont = painter->font();
-    const Qt::BGMode savedMode = painter->backgroundMode();
-    QFont font;
-    font.setPixelSize(12);
-    painter->setFont(font);
-    if (colour) {
-        painter->setPen(framePen);
-        painter->setBrush(env->LabelBackColor);
-    } else {
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(Qt::NoBrush);
-    }
-    painter->setBackgroundMode(Qt::OpaqueMode);
-    const QRect shifted = box.translated(offset);
-    painter->drawRect(shifted);
-    painter->setBackgroundMode(savedMode);
-    painter->drawText(shifted, Qt::AlignCenter | Qt::TextSingleLine, label->text);
-    painter->setPen(connectPen);
-    painter->drawLine(start + offset, anchor + offset);
-    painter->setPen(savedPen);
-    painter->setBrush(savedBrush);
-    painter->setFont(savedFont);
+    WavePanes::drawPrintedLabel(painter, *label, WavePanes::labelBox(*recording, *label, 0, 0), anchor,
+                                offset, colour);
 }
 
 void CDigitalShow::DrawDotGrid(QPainter *painter)
 {
     if (!recording || !CWaveToolEnv::Instance()->ShowGrid)
         return;
-    const QRect r = contentViewport(painter, *recording, hScroll);
+    const QRect r = WavePanes::visibleContent(painter->viewport(), *recording, hScroll);
     if (r.right() < r.left())
         return;
     // A grid step below one pixel would never advance.
@@ -232,23 +183,13 @@ struct GridSegment
     double f;
 };
 
-// Grid period in ms: the first that spans at least ten samples.
-qint64 gridPeriod(double f)
-{
-    for (qint64 g : {10, 20, 50, 200, 500, 1000, 2000, 5000, 10000, 20000}) {
-        if (double(g) * f / 1000.0 >= 10.0)
-            return g;
-    }
-    return 20000;
-}
-
 } // namespace
 
 void CDigitalShow::DrawTimeGrid(QPainter *painter)
 {
     if (!recording || !CWaveToolEnv::Instance()->ShowVertGrid)
         return;
-    const QRect r = contentViewport(painter, *recording, hScroll);
+    const QRect r = WavePanes::visibleContent(painter->viewport(), *recording, hScroll);
     if (r.right() < r.left())
         return;
     const WaveDisplayAttr &d = recording->display;
@@ -279,7 +220,7 @@ void CDigitalShow::DrawTimeGrid(QPainter *painter)
         if (!hasRate || seg.ex - hScroll < r.left())
             continue;
         const double stepMs = 1000.0 / f;
-        const qint64 g = gridPeriod(f);
+        const qint64 g = WavePanes::gridPeriodMs(f);
         const qint64 count = qint64((seg.ex - seg.sx) / p + 0.5) + 1;
         auto mark = [&](qint64 j) {
             const qint64 t = seg.st + qint64(0.5 + double(j) * stepMs);
@@ -320,10 +261,5 @@ void CDigitalShow::DrawTimeGrid(QPainter *painter)
 
 void CDigitalShow::DrawMouseLine(QPainter *painter)
 {
-    if (mouseX <= 0)
-        return;
-    const QPen saved = painter->pen();
-    painter->setPen(CWaveToolEnv::Instance()->MoveLineColor);
-    painter->drawLine(mouseX, rect().top(), mouseX, rect().bottom());
-    painter->setPen(saved);
+    WavePanes::drawPointerLine(painter, mouseX, rect());
 }

@@ -326,12 +326,14 @@ void drawRuns(TraceStrokes &out, const RowContext &row)
     }
 }
 
-Qt::PenStyle penStyleOf(int style)
-{
-    return style >= Qt::NoPen && style <= Qt::CustomDashLine ? Qt::PenStyle(style) : Qt::SolidLine;
-}
-
 } // namespace
+
+QPen CDigitalShow::statusPen(const QColor &colour, int width, int style)
+{
+    const Qt::PenStyle penStyle =
+        style >= Qt::NoPen && style <= Qt::CustomDashLine ? Qt::PenStyle(style) : Qt::SolidLine;
+    return QPen(colour, std::max(0, width), penStyle, Qt::SquareCap, Qt::BevelJoin);
+}
 
 void CDigitalShow::DrawDgtTraces(QPainter *painter)
 {
@@ -359,8 +361,7 @@ void CDigitalShow::DrawDgtTraces(QPainter *painter)
             break;
         if (y - band < 0)
             continue;
-        const QPen pen(AnalogPhaseColors[i % 3], std::max(0, d.digitalPenWidth[i]),
-                       penStyleOf(d.digitalPenStyle[i]), Qt::SquareCap, Qt::BevelJoin);
+        const QPen pen = statusPen(AnalogPhaseColors[i % 3], d.digitalPenWidth[i], d.digitalPenStyle[i]);
         painter->setPen(pen);
         const QByteArray &bytes = recording->digitalChannels.at(i).states;
         const RowContext context{windows, pitch, reinterpret_cast<const uchar *>(bytes.constData()),

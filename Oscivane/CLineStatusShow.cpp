@@ -3,6 +3,7 @@
 #include "CComtradeFile.h"
 #include "CWaveToolEnv.h"
 #include "SafeNumbers.h"
+#include "WavePanes.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -45,16 +46,7 @@ void CLineStatusShow::paintEvent(QPaintEvent *)
 
 void CLineStatusShow::DrawBackground(QPainter *painter)
 {
-    const CWaveToolEnv *env = CWaveToolEnv::Instance();
-    // One pixel above the top, so no top edge shows.
-    QRect r = rect();
-    r.setTop(r.top() - 1);
-    painter->save();
-    painter->fillRect(r, env->statusBackColor);
-    painter->setPen(env->MoveLineColor);
-    painter->setBrush(Qt::NoBrush);
-    painter->drawRect(r.adjusted(0, 0, -1, -1));
-    painter->restore();
+    WavePanes::drawColumnBackground(painter, rect(), CWaveToolEnv::Instance()->statusBackColor);
 }
 
 void CLineStatusShow::DrawLineStatus(QPainter *painter)
