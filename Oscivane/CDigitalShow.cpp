@@ -180,7 +180,8 @@ void CDigitalShow::DrawLineCValues(QPainter *painter, double dot)
     painter->setBackground(back);
 }
 
-bool CDigitalShow::drawChannelLabels(QPainter *painter, int channel, int y, int band)
+bool CDigitalShow::placeChannelLabels(int channel, int y, int band,
+                                      const std::function<void(WaveLabel &, QPoint)> &draw)
 {
     const QString &id = recording->digitalChannels.at(channel).chId;
     const QByteArray &states = recording->digitalChannels.at(channel).states;
@@ -194,9 +195,16 @@ bool CDigitalShow::drawChannelLabels(QPainter *painter, int channel, int y, int 
         if (s < 0 || s >= recording->TotalDots())
             return false;
         const bool high = s < states.size() && states.at(s) != 0;
-        DrawLabel(painter, &label, QPoint(narrowToInt(qint64(x) - hScroll), high ? y - band : y));
+        draw(label, QPoint(x, high ? y - band : y));
     }
     return true;
+}
+
+bool CDigitalShow::drawChannelLabels(QPainter *painter, int channel, int y, int band)
+{
+    return placeChannelLabels(channel, y, band, [&](WaveLabel &label, QPoint anchor) {
+        DrawLabel(painter, &label, QPoint(narrowToInt(qint64(anchor.x()) - hScroll), anchor.y()));
+    });
 }
 
 void CDigitalShow::DrawLabel(QPainter *painter, WaveLabel *label, QPoint anchor)

@@ -11,6 +11,8 @@
 #include <QVector>
 #include <QWidget>
 
+#include <functional>
+
 class CComtradeFile;
 class CWaveShow;
 class QColor;
@@ -96,8 +98,13 @@ private:
     // list may be replaced (a new open) while selectedLabel still points
     // into the old one, so the pointer is never read through.
     WaveLabel pickedLabel;
-    // Draws the labels of one channel whose row base line is y; false when
-    // a label cannot be placed, which ends the drawing of the rows.
+    // Hands every label of one channel whose row base line is y to draw,
+    // with its anchor in content coordinates: on the trace at the label's
+    // time. False when a label cannot be placed, which ends the drawing of
+    // the rows.
+    bool placeChannelLabels(int channel, int y, int band,
+                            const std::function<void(WaveLabel &, QPoint)> &draw);
+    // The same, drawing on screen and in print.
     bool drawChannelLabels(QPainter *painter, int channel, int y, int band);
     bool printChannelLabels(QPainter *painter, const QRect &rect, QPoint offset, bool colour,
                             int channel, int y, int band);

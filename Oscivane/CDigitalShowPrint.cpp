@@ -124,21 +124,9 @@ void CDigitalShow::printTrace(QPainter *painter, const QRect &r, QPoint offset,
 bool CDigitalShow::printChannelLabels(QPainter *painter, const QRect &rect, QPoint offset,
                                       bool colour, int channel, int y, int band)
 {
-    const QString &id = recording->digitalChannels.at(channel).chId;
-    const QByteArray &states = recording->digitalChannels.at(channel).states;
-    for (WaveLabel &label : recording->labels) {
-        if (label.channelName != id)
-            continue;
-        const int x = recording->TimeToX(label.anchorTime);
-        if (x == -1)
-            return false;
-        const int s = truncateToInt(recording->XToDot(x) + 0.5);
-        if (s < 0 || s >= recording->TotalDots())
-            return false;
-        const bool high = s < states.size() && states.at(s) != 0;
-        DrawLabelPrint(painter, rect, offset, colour, &label, QPoint(x, high ? y - band : y));
-    }
-    return true;
+    return placeChannelLabels(channel, y, band, [&](WaveLabel &label, QPoint anchor) {
+        DrawLabelPrint(painter, rect, offset, colour, &label, anchor);
+    });
 }
 
 void CDigitalShow::DrawLabelPrint(QPainter *painter, const QRect &, QPoint offset, bool colour,
