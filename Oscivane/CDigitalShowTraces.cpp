@@ -13,6 +13,7 @@
 #include "CWaveToolEnv.h"
 #include "SafeNumbers.h"
 #include "SampleColumns.h"
+#include "WavePanes.h"
 
 #include <QPaintEngine>
 #include <QPainter>
@@ -340,10 +341,7 @@ void CDigitalShow::DrawDgtTraces(QPainter *painter)
     if (!recording)
         return;
     const WaveDisplayAttr &d = recording->display;
-    QRect r = painter->viewport();
-    const qint64 contentRight = qint64(recording->TotalWidth()) - hScroll;
-    if (contentRight < r.right())
-        r.setRight(narrowToInt(contentRight));
+    const QRect r = WavePanes::visibleContent(painter->viewport(), *recording, hScroll);
     if (r.right() < r.left())
         return;
 
@@ -357,9 +355,12 @@ void CDigitalShow::DrawDgtTraces(QPainter *painter)
     qint64 y = -qint64(vScroll) - truncateToInt64(1.0 * d.tagsZoomY);
     for (int i : shownChannels()) {
         y += row;
-        if (y > r.bottom())
+        // A row is drawn while any of its lines, from the band's top to the
+        // base line y and a pen width around them, reaches the view.
+        const int reach = std::max(1, d.digitalPenWidth[i]);
+        if (y - band - reach > r.bottom())
             break;
-        if (y - band < 0)
+        if (y + reach < r.top())
             continue;
         const QPen pen = statusPen(AnalogPhaseColors[i % 3], d.digitalPenWidth[i], d.digitalPenStyle[i]);
         painter->setPen(pen);

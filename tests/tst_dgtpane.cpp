@@ -204,6 +204,36 @@ private slots:
         QVERIFY(hasColour(image, 6, 19 - 13 + 1, red));
     }
 
+    // A row is drawn as far as it shows: rows of 20 (bands of 13) with base
+    // lines at 19 + 20 i - vScroll.
+    void partlyVisibleRows_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("vScroll");
+        QTest::addColumn<QPoint>("pixel");
+        QTest::addColumn<int>("channel");
+        // Row 0 scrolled up by 10: base line at 9, band top at -4; sample 2
+        // (x 4) rises from above the pane.
+        QTest::newRow("band top above, base line") << 120 << 10 << QPoint(1, 9) << 0;
+        QTest::newRow("band top above, edge") << 120 << 10 << QPoint(4, 0) << 0;
+        // Row 3 (always 1) in a pane 70 high: base line 79 below it, band
+        // top 66 inside.
+        QTest::newRow("base line below") << 70 << 0 << QPoint(1, 66) << 3;
+    }
+
+    void partlyVisibleRows()
+    {
+        QFETCH(int, height);
+        QFETCH(int, vScroll);
+        QFETCH(QPoint, pixel);
+        QFETCH(int, channel);
+        Pane p(fourRows(), QSize(200, height));
+        p.pane->SetVScroll(vScroll);
+        p.display().lineCDot = p.display().lineBDot = 10;
+        const QImage image = p.paint();
+        QVERIFY(hasColour(image, pixel.x(), pixel.y(), AnalogPhaseColors[channel % 3]));
+    }
+
     void sameAsPlainDrawing_data()
     {
         QTest::addColumn<double>("zoom");
