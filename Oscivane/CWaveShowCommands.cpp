@@ -73,12 +73,18 @@ double scaleFor(double height, double fullScale, double previous)
 } // namespace
 
 // Re-centres the three right panes on Line C at the current zoom; w is the
-// width of the pane the centre is measured in.
+// width of the pane the centre is measured in. The offset goes through the
+// time axis' scroll bar, so that its thumb shows the view and the next drag
+// goes on from there; the bar's range holds the offset within the content.
 static void recentreOnLineC(CWaveShow *frame, int w)
 {
     frame->timeAxisShow->UpdateScrollRange();
     const int x = std::max(0, cursorX(*frame->recording, frame->recording->display.lineCDot) - w / 2);
-    frame->SyncHScroll(x);
+    QScrollBar *bar = frame->timeAxisShow->scrollBar;
+    bar->setValue(x);
+    // A bar whose value does not change emits nothing; the panes must still
+    // follow it.
+    frame->SyncHScroll(bar->value());
     frame->UpdateShow(2, false);
     frame->UpdateShow(4, false);
     frame->UpdateShow(5, false);
