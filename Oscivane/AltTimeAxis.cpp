@@ -46,6 +46,58 @@ double stepPixels(double value, double samplingWidth)
     return samplingWidth > value ? samplingWidth : value;
 }
 
+// One segment of the step painters: its ends in pixels, the samples the
+// step table counts in it and the pixels per sample.
+struct StepSegment
+{
+    qint64 sx;
+    qint64 ex;
+    qint64 n;
+    double p;
+};
+
+// The screen painters' origin, scroll offset and tick area.
+struct ScreenView
+{
+    qint64 o;
+    qint64 h;
+    int left;
+    int right;
+};
+
+// Minor ticks (10 long) and labelled major ticks (12 long) of one segment
+// on screen, at whole multiples of the step table's spacing.
+void stepTicks(AltAxisDrawing &out, const CComtradeFile &rec, const AltTimeAxis::StepSpacing &spacing,
+               const StepSegment &seg, const ScreenView &view)
+{
+    const double sw = rec.display.samplingWidth;
+    const qint64 h = view.h;
+    const qint64 ms = truncateToInt64(0.5 + spacing.minor / seg.p);
+    if (ms > 1) {
+        const double every = seg.p * double(ms);
+        for (qint64 m = firstStep(double(view.left + h), double(seg.sx), every); m <= seg.n / ms; ++m) {
+            const qint64 x = seg.sx + truncateToInt64(0.5 + double(m) * every);
+            if (x + 5 * sw > seg.ex || x - h > view.right)
+                break;
+            if (x - h >= view.left)
+                out.lines.append(tick(x - h, 0, 10));
+        }
+    }
+    const qint64 mj = std::max<qint64>(1, truncateToInt64(0.5 + spacing.major / seg.p));
+    const double every = seg.p * double(mj);
+    // A label reaches 45 pixels right of its tick.
+    for (qint64 m = firstStep(double(view.left + h - 50), double(seg.sx), every); m <= seg.n / mj; ++m) {
+        const qint64 x = seg.sx + truncateToInt64(0.5 + double(m) * every);
+        if (x + 5 * sw > seg.ex || x - h > view.right)
+            break;
+        if (x - h < view.left - 50)
+            continue;
+        out.lines.append(tick(x - h, 0, 12));
+        out.labels.append({QRect(narrowToInt(x - h - 5), 18, 50, 50),
+                           AltTimeAxis::screenLabelText(roundHalfAway(rec.XToTime(narrowToInt(x - view.o))))});
+    }
+}
+
 } // namespace
 
 AltTimeAxis::StepSpacing AltTimeAxis::stepSpacing(double rate, double samplingWidth, double zoomX,
@@ -168,33 +220,9 @@ AltAxisDrawing AltTimeAxis::bySteps(const CComtradeFile &rec, int origin, int le
         if (k == segments - 1)
             out.labels.append({QRect(narrowToInt(ex - h), 13, 50, 50), screenLabelText(rec.SegmentEndTime(k))});
         // Segments without a rate have no time to divide.
-        if (!rec.segmentHasRate(k))
-            continue;
-        const StepSpacing spacing = stepSpacing(rec.sampleRates.at(k), sw, zoom, true);
-        const qint64 ms = truncateToInt64(0.5 + spacing.minor / p);
-        if (ms > 1) {
-            const double every = p * double(ms);
-            for (qint64 m = firstStep(double(left + h), double(sx), every); m <= n / ms; ++m) {
-                const qint64 x = sx + truncateToInt64(0.5 + double(m) * every);
-                if (x + 5 * sw > ex || x - h > right)
-                    break;
-                if (x - h >= left)
-                    out.lines.append(tick(x - h, 0, 10));
-            }
-        }
-        const qint64 mj = std::max<qint64>(1, truncateToInt64(0.5 + spacing.major / p));
-        const double every = p * double(mj);
-        // A label reaches 45 pixels right of its tick.
-        for (qint64 m = firstStep(double(left + h - 50), double(sx), every); m <= n / mj; ++m) {
-            const qint64 x = sx + truncateToInt64(0.5 + double(m) * every);
-            if (x + 5 * sw > ex || x - h > right)
-                break;
-            if (x - h < left - 50)
-                continue;
-            out.lines.append(tick(x - h, 0, 12));
-            out.labels.append({QRect(narrowToInt(x - h - 5), 18, 50, 50),
-                               screenLabelText(roundHalfAway(rec.XToTime(narrowToInt(x - o))))});
-        }
+        if (rec.segmentHasRate(k))
+            stepTicks(out, rec, AltTimeAxis::stepSpacing(rec.sampleRates.at(k), sw, zoom, true),
+                      StepSegment{sx, ex, n, p}, ScreenView{o, h, left, right});
     }
     return out;
 }

@@ -256,6 +256,62 @@ void CAnaAxisShow::DrawAnaAxis(QPainter *painter)
     slider->DrawSlider(painter);
 }
 
+namespace {
+
+// The column widths of the name rows: names as wide as the widest, the
+// value columns as wide as the widest value painted so far.
+struct RowColumns
+{
+    QString selectedId;
+    int rowHeight;
+    int nameW;
+    int valBW;
+    int valCW;
+};
+
+// The rows of one band whose top is at y: name (framed when it names the
+// selected channel), then the values at Line B and Line C.
+void drawBandRows(QPainter *painter, const CComtradeFile &rec, const CAnaAxisShow::Band &band, int y,
+                  RowColumns &cols)
+{
+    const CWaveToolEnv *env = CWaveToolEnv::Instance();
+    const WaveDisplayAttr &d = rec.display;
+    const QFontMetrics fm = painter->fontMetrics();
+    const int n = band.channels.size();
+    QVector<QString> bTexts(n);
+    QVector<QString> cTexts(n);
+    for (int i = 0; i < n; ++i) {
+        bTexts[i] = CAnaAxisShow::CursorValueText(rec, band.channels.at(i), d.lineBDot);
+        cTexts[i] = CAnaAxisShow::CursorValueText(rec, band.channels.at(i), d.lineCDot);
+        cols.valBW = std::max(cols.valBW, fm.horizontalAdvance(bTexts.at(i)));
+        cols.valCW = std::max(cols.valCW, fm.horizontalAdvance(cTexts.at(i)));
+    }
+    const int rh = cols.rowHeight;
+    const QPen savedPen = painter->pen();
+    const QBrush savedBrush = painter->brush();
+    for (int i = 0; i < n; ++i) {
+        const int top = CAnaAxisShow::RowTop(y, band.height, n, rh, i);
+        const QString name = CAnaAxisShow::NameText(rec, band.channels.at(i));
+        const QRect nameCell(0, top, cols.nameW, rh);
+        if (name.contains(cols.selectedId)) {
+            painter->fillRect(nameCell, env->WaveBackColor);
+            painter->setPen(env->WaveForeColor);
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(nameCell.adjusted(0, 0, -1, -1));
+        }
+        painter->setPen(env->WaveForeColor);
+        painter->drawText(nameCell, textFlags, name + QLatin1Char(' '));
+        painter->setPen(env->BaseLineColor);
+        painter->drawText(QRect(cols.nameW, top, cols.valBW, rh), textFlags, bTexts.at(i));
+        painter->setPen(env->StaticLineColor);
+        painter->drawText(QRect(cols.nameW + cols.valBW, top, cols.valCW, rh), textFlags, cTexts.at(i));
+    }
+    painter->setPen(savedPen);
+    painter->setBrush(savedBrush);
+}
+
+} // namespace
+
 void CAnaAxisShow::DrawAnaNames(QPainter *painter)
 {
     for (QRect &r : bandRects)
@@ -268,18 +324,14 @@ void CAnaAxisShow::DrawAnaNames(QPainter *painter)
     // Nothing to name, and no channel 0 to highlight.
     if (count == 0)
         return;
-    const CWaveToolEnv *env = CWaveToolEnv::Instance();
     const QFontMetrics fm = painter->fontMetrics();
-    const QString selectedId = rec.analogChannels.at(std::clamp(d.selectedAnalog, 0, count - 1)).chId;
-    int nameW = 0;
+    RowColumns cols{rec.analogChannels.at(std::clamp(d.selectedAnalog, 0, count - 1)).chId,
+                    rowHeightOf(d), 0, 0, 0};
     for (int i = 0; i < count; ++i) {
         const AnalogChannel &c = rec.analogChannels.at(i);
-        nameW = std::max(nameW, fm.horizontalAdvance(c.chId + QLatin1Char('[') + c.unit
-                                                     + QStringLiteral("] ")));
+        cols.nameW = std::max(cols.nameW, fm.horizontalAdvance(c.chId + QLatin1Char('[') + c.unit
+                                                               + QStringLiteral("] ")));
     }
-    int valBW = 0;
-    int valCW = 0;
-    const int rh = rowHeightOf(d);
     const int h = height();
     const int w = UsableWidth();
     qint64 y = -qint64(vScroll);
@@ -287,45 +339,11 @@ void CAnaAxisShow::DrawAnaNames(QPainter *painter)
         const int bandH = band.height;
         if (y > h + 2)
             break;
-        if (y < -bandH) {
-            y += bandH;
-            continue;
+        if (y >= -bandH) {
+            bandRects[band.group] = QRect(0, int(y), w, bandH);
+            if (y <= h - 2)
+                drawBandRows(painter, rec, band, int(y), cols);
         }
-        bandRects[band.group] = QRect(0, int(y), w, bandH);
-        if (y > h - 2) {
-            y += bandH;
-            continue;
-        }
-        const int n = band.channels.size();
-        QVector<QString> bTexts(n);
-        QVector<QString> cTexts(n);
-        for (int i = 0; i < n; ++i) {
-            bTexts[i] = CursorValueText(rec, band.channels.at(i), d.lineBDot);
-            cTexts[i] = CursorValueText(rec, band.channels.at(i), d.lineCDot);
-            valBW = std::max(valBW, fm.horizontalAdvance(bTexts.at(i)));
-            valCW = std::max(valCW, fm.horizontalAdvance(cTexts.at(i)));
-        }
-        const QPen savedPen = painter->pen();
-        const QBrush savedBrush = painter->brush();
-        for (int i = 0; i < n; ++i) {
-            const int top = RowTop(int(y), bandH, n, rh, i);
-            const QString name = NameText(rec, band.channels.at(i));
-            const QRect nameCell(0, top, nameW, rh);
-            if (name.contains(selectedId)) {
-                painter->fillRect(nameCell, env->WaveBackColor);
-                painter->setPen(env->WaveForeColor);
-                painter->setBrush(Qt::NoBrush);
-                painter->drawRect(nameCell.adjusted(0, 0, -1, -1));
-            }
-            painter->setPen(env->WaveForeColor);
-            painter->drawText(nameCell, textFlags, name + QLatin1Char(' '));
-            painter->setPen(env->BaseLineColor);
-            painter->drawText(QRect(nameW, top, valBW, rh), textFlags, bTexts.at(i));
-            painter->setPen(env->StaticLineColor);
-            painter->drawText(QRect(nameW + valBW, top, valCW, rh), textFlags, cTexts.at(i));
-        }
-        painter->setPen(savedPen);
-        painter->setBrush(savedBrush);
         y += bandH;
     }
 }

@@ -171,6 +171,47 @@ struct GridSegment
     double f;
 };
 
+// The grid lines of one segment with a rate, p pixels a sample.
+void drawGridSegment(QPainter *painter, const GridSegment &seg, int p, int hScroll, const QRect &r)
+{
+    const double stepMs = 1000.0 / seg.f;
+    const qint64 g = WavePanes::gridPeriodMs(seg.f);
+    const qint64 count = qint64((seg.ex - seg.sx) / p + 0.5) + 1;
+    auto mark = [&](qint64 j) {
+        const qint64 t = seg.st + qint64(0.5 + double(j) * stepMs);
+        return (t / g) * g;
+    };
+    auto xOf = [&](qint64 m) {
+        const qint64 i = qint64(0.5 + double(m - seg.st) / stepMs);
+        return qint64(double(seg.sx) + double(i) * p - hScroll);
+    };
+    // The marks before the first one that can show are passed over at
+    // once; the last of them is remembered as if walked.
+    qint64 lo = 0;
+    qint64 hi = count;
+    while (lo < hi) {
+        const qint64 mid = lo + (hi - lo) / 2;
+        if (xOf(mark(mid)) >= r.left())
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    qint64 last = lo > 0 ? mark(lo - 1) : 0;
+    for (qint64 j = lo; j < count; ++j) {
+        const qint64 m = mark(j);
+        if (m == last)
+            continue;
+        last = m;
+        if (m < seg.st || m > seg.et)
+            continue;
+        const qint64 x = xOf(m);
+        if (x > seg.ex - hScroll || x > r.right())
+            break;
+        if (x >= r.left())
+            painter->drawLine(int(x), 0, int(x), r.bottom());
+    }
+}
+
 } // namespace
 
 void CDigitalShow::DrawTimeGrid(QPainter *painter)
@@ -195,7 +236,7 @@ void CDigitalShow::DrawTimeGrid(QPainter *painter)
         const qint64 n = recording->segmentCount(k);
         const bool hasRate = recording->segmentHasRate(k);
         const double f = recording->sampleRates.at(k);
-        const qint64 duration = hasRate ? qint64(0.5 + double(n) * 1000.0 / f) : 0;
+        const qint64 duration = SampleColumns::segmentDuration(*recording, k);
         GridSegment seg{pitch.segmentStartX(before), 0, 0, 0, f};
         seg.ex = seg.sx + pitch.width(n);
         seg.st = narrowToInt(recording->firstSampleOffsetMs + elapsed);
@@ -205,44 +246,8 @@ void CDigitalShow::DrawTimeGrid(QPainter *painter)
         if (seg.sx - hScroll > r.width())
             break;
         // Without a rate there is no time step; left of the view nothing shows.
-        if (!hasRate || seg.ex - hScroll < r.left())
-            continue;
-        const double stepMs = 1000.0 / f;
-        const qint64 g = WavePanes::gridPeriodMs(f);
-        const qint64 count = qint64((seg.ex - seg.sx) / p + 0.5) + 1;
-        auto mark = [&](qint64 j) {
-            const qint64 t = seg.st + qint64(0.5 + double(j) * stepMs);
-            return (t / g) * g;
-        };
-        auto xOf = [&](qint64 m) {
-            const qint64 i = qint64(0.5 + double(m - seg.st) / stepMs);
-            return qint64(double(seg.sx) + double(i) * p - hScroll);
-        };
-        // The marks before the first one that can show are passed over at
-        // once; the last of them is remembered as if walked.
-        qint64 lo = 0;
-        qint64 hi = count;
-        while (lo < hi) {
-            const qint64 mid = lo + (hi - lo) / 2;
-            if (xOf(mark(mid)) >= r.left())
-                hi = mid;
-            else
-                lo = mid + 1;
-        }
-        qint64 last = lo > 0 ? mark(lo - 1) : 0;
-        for (qint64 j = lo; j < count; ++j) {
-            const qint64 m = mark(j);
-            if (m == last)
-                continue;
-            last = m;
-            if (m < seg.st || m > seg.et)
-                continue;
-            const qint64 x = xOf(m);
-            if (x > seg.ex - hScroll || x > r.right())
-                break;
-            if (x >= r.left())
-                painter->drawLine(int(x), 0, int(x), r.bottom());
-        }
+        if (hasRate && seg.ex - hScroll >= r.left())
+            drawGridSegment(painter, seg, p, hScroll, r);
     }
     painter->setPen(saved);
 }

@@ -484,6 +484,30 @@ void CWaveShow::FrameMouseMove(QMouseEvent *e)
     }
 }
 
+// The horizontal bar dropped at the drag's y: the two middle rows share the
+// room above the time axis anew, and their share is kept for later layouts.
+static void dropHSplit(CWaveShow &f)
+{
+    const int a = f.hSplitY + 2;
+    if (a + f.MinViewHgt > f.TimeViewTop)
+        f.TagsViewTop = f.TimeViewTop - f.MinViewHgt;
+    else if (a - f.MinViewHgt < 0)
+        f.TagsViewTop = f.MinViewHgt;
+    else
+        f.TagsViewTop = a;
+    f.TimeViewHgt = f.rect().bottom() - f.TimeViewTop;
+    f.TagsViewHgt = f.TimeViewTop - f.TagsViewTop;
+    f.WaveViewHgt = f.TagsViewTop - f.rect().top();
+    const int shared = f.WaveViewHgt + f.TagsViewHgt;
+    if (shared > 0)
+        f.WaveHeightRate = static_cast<float>(f.WaveViewHgt) / static_cast<float>(shared);
+    if (f.hSplitLine)
+        f.hSplitLine->hide();
+    f.ApplyLayout();
+    f.anaShow->UpdateScrollRange();
+    f.dgtShow->UpdateScrollRange();
+}
+
 void CWaveShow::FrameMouseRelease(QMouseEvent *e)
 {
     if (e->button() == Qt::RightButton) {
@@ -506,24 +530,7 @@ void CWaveShow::FrameMouseRelease(QMouseEvent *e)
             selectBand->hide();
     } else if (hSplitDragging) {
         hSplitDragging = false;
-        const int a = hSplitY + 2;
-        if (a + MinViewHgt > TimeViewTop)
-            TagsViewTop = TimeViewTop - MinViewHgt;
-        else if (a - MinViewHgt < 0)
-            TagsViewTop = MinViewHgt;
-        else
-            TagsViewTop = a;
-        TimeViewHgt = rect().bottom() - TimeViewTop;
-        TagsViewHgt = TimeViewTop - TagsViewTop;
-        WaveViewHgt = TagsViewTop - rect().top();
-        const int shared = WaveViewHgt + TagsViewHgt;
-        if (shared > 0)
-            WaveHeightRate = static_cast<float>(WaveViewHgt) / static_cast<float>(shared);
-        if (hSplitLine)
-            hSplitLine->hide();
-        ApplyLayout();
-        anaShow->UpdateScrollRange();
-        dgtShow->UpdateScrollRange();
+        dropHSplit(*this);
     } else if (vSplitDragging) {
         vSplitDragging = false;
         // Dragged left of the frame: the column vanishes, it never turns

@@ -26,9 +26,10 @@
 
 namespace {
 
-// Pixel x of a cursor. A cursor on or beyond the last sample stands at the
-// end of the content, as the panes draw it (DotToX gives 0 there).
-int cursorX(const CComtradeFile &rec, double dot)
+// Pixel x to centre a view on. A cursor on or beyond the last sample stands
+// at the end of the content, as the panes draw it (DotToX gives 0 there);
+// one before the first sample counts as sample 0.
+int centreX(const CComtradeFile &rec, double dot)
 {
     const int d = std::max(0, truncateToInt(dot));
     return d >= rec.TotalDots() ? rec.TotalWidth() : rec.DotToX(d);
@@ -79,7 +80,7 @@ double scaleFor(double height, double fullScale, double previous)
 static void recentreOnLineC(CWaveShow *frame, int w)
 {
     frame->timeAxisShow->UpdateScrollRange();
-    const int x = std::max(0, cursorX(*frame->recording, frame->recording->display.lineCDot) - w / 2);
+    const int x = std::max(0, centreX(*frame->recording, frame->recording->display.lineCDot) - w / 2);
     QScrollBar *bar = frame->timeAxisShow->scrollBar;
     bar->setValue(x);
     // A bar whose value does not change emits nothing; the panes must still
@@ -593,7 +594,7 @@ void CWaveShow::OnZoomSelected()
 
     timeAxisShow->UpdateScrollRange();
     anaShow->UpdateScrollRange();
-    const int x = std::max(0, cursorX(*recording, cDot) - w / 2);
+    const int x = std::max(0, centreX(*recording, cDot) - w / 2);
     timeAxisShow->scrollBar->setValue(x);
     anaShow->scrollBar->setValue(newV);
     // A bar whose value does not change emits nothing; the panes must still
