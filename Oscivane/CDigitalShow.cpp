@@ -95,7 +95,7 @@ void CDigitalShow::UpdateScrollRange()
             rows += recording->digitalChannels.at(i).hasOne ? 1 : 0;
     }
     const qint64 content = rows * rowHeight();
-    scrollBar->setRange(0, int(std::clamp<qint64>(content - height(), 0, INT_MAX)));
+    scrollBar->setRange(0, narrowToInt(std::max<qint64>(0, content - height())));
 }
 
 void CDigitalShow::paintEvent(QPaintEvent *)
