@@ -458,6 +458,22 @@ QPen tracePen(const QColor &colour, int width, int style)
     return QPen(colour, std::max(0, width), penStyle(style), Qt::SquareCap, Qt::BevelJoin);
 }
 
+// Content anchor of a user label on its channel's trace, whose base line is
+// at base: the x of the label's time and the file value there in the print
+// scale. False when the label cannot be placed, which ends the drawing.
+bool traceAnchor(const CComtradeFile &rec, const AnalogChannel &channel, const WaveLabel &label,
+                 const ValueScale &scale, int base, QPoint &anchor)
+{
+    const int x = rec.TimeToX(label.anchorTime);
+    if (x == -1)
+        return false;
+    const qint64 t = truncateToInt64(rec.XToDot(x) + 0.5);
+    if (t < 0 || t >= rec.TotalDots())
+        return false;
+    anchor = QPoint(x, narrowToInt(qint64(base) + scale.offset(FileValues(channel).at(t))));
+    return true;
+}
+
 } // namespace
 
 void CAnalogueShow::DrawAnaWaves(QPainter *painter)
@@ -473,7 +489,6 @@ void CAnalogueShow::DrawAnaWaves(QPainter *painter)
     columns.build(rec, hScroll, qint64(hScroll) + r.width());
     TraceDrawer drawer(rec, columns, reduceColumns, QPoint(-hScroll, 0), true);
     const bool showLabels = CWaveToolEnv::Instance()->ShowLabel;
-    const int totalDots = rec.TotalDots();
 
     qint64 y = 0;
     for (const Band &band : ShownBands(false)) {
@@ -484,8 +499,6 @@ void CAnalogueShow::DrawAnaWaves(QPainter *painter)
         if ((y - vScroll) + band.height < 0)
             continue;
         for (int j : band.channels) {
-            if (j >= rec.analogChannels.size())
-                continue;
             const AnalogChannel &channel = rec.analogChannels.at(j);
             const QColor colour = channel.phaseCode >= 1 && channel.phaseCode <= 3
                                       ? AnalogPhaseColors[channel.phaseCode - 1]
@@ -497,20 +510,14 @@ void CAnalogueShow::DrawAnaWaves(QPainter *painter)
             drawer.draw(painter, channel, ValueScale{d.analogScale[j], 90.0, d.waveZoomY}, base);
             if (!showLabels)
                 continue;
+            const ValueScale labelScale{d.analogScale[j], 100.0, d.waveZoomY};
             for (WaveLabel &label : recording->labels) {
                 if (label.channelName != channel.chId)
                     continue;
-                const int x = rec.TimeToX(label.anchorTime);
-                if (x == -1)
+                QPoint anchor;
+                if (!traceAnchor(rec, channel, label, labelScale, base, anchor))
                     return;
-                const qint64 t = truncateToInt64(rec.XToDot(x) + 0.5);
-                if (t < 0 || t >= totalDots)
-                    return;
-                const double v = FileValues(channel).at(t);
-                const int offset = ValueScale{d.analogScale[j], 100.0, d.waveZoomY}.offset(v);
-                DrawLabel(painter, &label,
-                          QPoint(narrowToInt(qint64(x) - hScroll),
-                                 narrowToInt(qint64(base) + offset)));
+                DrawLabel(painter, &label, QPoint(narrowToInt(qint64(anchor.x()) - hScroll), anchor.y()));
             }
         }
     }
@@ -561,14 +568,11 @@ void CAnalogueShow::DrawPrintWaves(QPainter *painter, const QRect &rect, QPoint 
     SampleColumns columns;
     columns.build(rec, r.left(), r.right());
     TraceDrawer drawer(rec, columns, reduceColumns, offset, false);
-    const int totalDots = rec.TotalDots();
 
     qint64 y = 0;
     for (const Band &band : ShownBands(true)) {
         const int base = narrowToInt(y + band.height / 2);
         for (int j : band.channels) {
-            if (j >= rec.analogChannels.size())
-                continue;
             const AnalogChannel &channel = rec.analogChannels.at(j);
             if (colour)
                 painter->setPen(tracePen(d.analogColor[j], d.analogPenWidth[j], d.analogPenStyle[j]));
@@ -577,15 +581,12 @@ void CAnalogueShow::DrawPrintWaves(QPainter *painter, const QRect &rect, QPoint 
             for (WaveLabel &label : recording->labels) {
                 if (label.channelName != channel.chId)
                     continue;
-                const int x = rec.TimeToX(label.anchorTime);
-                const qint64 t = x == -1 ? -1 : truncateToInt64(rec.XToDot(x) + 0.5);
-                if (t < 0 || t >= totalDots) {
+                QPoint anchor;
+                if (!traceAnchor(rec, channel, label, scale, base, anchor)) {
                     painter->setPen(saved);
                     return;
                 }
-                const int off = scale.offset(FileValues(channel).at(t));
-                DrawLabelPrint(painter, rect, offset, colour, &label,
-                               QPoint(x, narrowToInt(qint64(base) + off)));
+                DrawLabelPrint(painter, rect, offset, colour, &label, anchor);
             }
         }
         y += band.height;
