@@ -190,7 +190,7 @@ void CAnalogueShow::OnMousePressEvent(QMouseEvent *e)
             selectedLabel = nullptr;
             handled = true;
         } else {
-            selectedLabel = recording->LabelAt(QPoint(e->x() + hScroll, e->y() + vScroll));
+            selectedLabel = recording->LabelAt(WavePanes::contentPoint(e->pos(), hScroll, vScroll));
             handled = selectedLabel != nullptr;
         }
         if (handled) {
@@ -222,8 +222,9 @@ void CAnalogueShow::OnMouseMoveEvent(QMouseEvent *e)
     if (tool != 0 && tool != 1) {
         WaveLabel *label = liveSelectedLabel();
         if (label && recording->display.waveZoomY != 0.0) {
-            label->boxDot = truncateToInt(recording->XToDot(e->x() + hScroll));
-            label->boxY = (e->y() + vScroll) / recording->display.waveZoomY;
+            const QPoint at = WavePanes::contentPoint(e->pos(), hScroll, vScroll);
+            label->boxDot = truncateToInt(recording->XToDot(at.x()));
+            label->boxY = at.y() / recording->display.waveZoomY;
             update();
         }
         doMouseMove(e);

@@ -266,7 +266,7 @@ void CDigitalShow::OnMousePressEvent(QMouseEvent *e)
             selectedLabel = nullptr;
             labelClick = true;
         } else {
-            selectedLabel = recording->LabelAt(QPoint(e->x() + hScroll, e->y() + vScroll));
+            selectedLabel = recording->LabelAt(WavePanes::contentPoint(e->pos(), hScroll, vScroll));
             labelClick = selectedLabel != nullptr;
             if (selectedLabel)
                 pickedLabel = *selectedLabel;

@@ -115,6 +115,11 @@ void drawPointerLine(QPainter *painter, int x, const QRect &pane)
     painter->setPen(saved);
 }
 
+QPoint contentPoint(QPoint pos, int hScroll, int vScroll)
+{
+    return QPoint(narrowToInt(qint64(pos.x()) + hScroll), narrowToInt(qint64(pos.y()) + vScroll));
+}
+
 namespace {
 
 int contentX(const CComtradeFile &rec, qint64 x)

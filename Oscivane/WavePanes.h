@@ -1,6 +1,7 @@
 #ifndef OSCIVANE_WAVEPANES_H
 #define OSCIVANE_WAVEPANES_H
 
+#include <QPoint>
 #include <QRect>
 #include <QtGlobal>
 
@@ -49,6 +50,10 @@ void drawCursorLine(QPainter *painter, QPen &linePen, const QColor &colour, int 
 // The pointer line of the trace panes, in MoveLineColor across the pane.
 void drawPointerLine(QPainter *painter, int x, const QRect &pane);
 
+// A point of a pane in content coordinates, held within int: offsets near
+// the end of the int range (content wider than 2^31 pixels is held there)
+// would overflow a plain sum.
+QPoint contentPoint(QPoint pos, int hScroll, int vScroll);
 // Moves Line B or Line C to a content x, held within the content: the time
 // and the fractional sample index under it (plus 0.1), then the signal.
 void placeCursor(CComtradeFile &rec, qint64 contentX, bool lineB);

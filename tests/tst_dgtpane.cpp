@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -693,6 +694,20 @@ private slots:
         press(v.pane(), QPoint(10, 10), Qt::RightButton);
         guisupport::wheel(v.pane(), QPoint(10, 10), -120);
         grab(&v.host);
+    }
+
+    // Offsets at the end of the int range (content wider than 2^31 pixels
+    // is held there): a press adds them without overflow and puts Line C at
+    // the end of the content.
+    void pressAtTheLargestOffsets()
+    {
+        Pane p(fourRows());
+        p.pane->SetHScroll(INT_MAX - 10);
+        p.pane->SetVScroll(INT_MAX - 10);
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(100, 50), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+        p.pane->OnMousePressEvent(&e);
+        QCOMPARE(p.display().lineCDot, 10.1);
     }
 
     void staleDisplayState()
