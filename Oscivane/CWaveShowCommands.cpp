@@ -583,7 +583,8 @@ void CWaveShow::OnZoomSelected()
         || !std::isfinite(d.zoomX) || !(wz > 0) || !std::isfinite(wz))
         return;
 
-    const int cx = (left + right) / 2 - CWaveToolEnv::Instance()->LeftMargin + timeAxisShow->hScroll;
+    const int cx = narrowToInt(qint64((left + right) / 2) - CWaveToolEnv::Instance()->LeftMargin
+                               + timeAxisShow->hScroll);
     const double cDot = recording->XToDot(cx);
     const int vs = anaShow->vScroll;
     const int cy = (top + bottom) / 2;

@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 
+#include <climits>
 #include <cmath>
 #include <memory>
 
@@ -88,6 +89,7 @@ private slots:
     void rectangleZoom_data();
     void rectangleZoom();
     void rectangleZoomDrag();
+    void rectangleZoomAtTheLargestOffset();
     void rowZoom_data();
     void rowZoom();
     void channelAmplitude_data();
@@ -378,6 +380,21 @@ void TestCommands::rectangleZoomDrag()
     QCOMPARE(selected.count(), 2);
     QCOMPARE(view.display().zoomX, 10.0);
     QCOMPARE(view.display().waveZoomY, 1.0);
+}
+
+// An offset at the end of the int range (content wider than 2^31 pixels
+// is held there): the rectangle's centre is taken without overflow; it lies
+// beyond the content, so the view starts at 0.
+void TestCommands::rectangleZoomAtTheLargestOffset()
+{
+    View view;
+    CWaveShow *f = view.frame;
+    f->SyncHScroll(INT_MAX - 10);
+    f->zoomStart = QPoint(350, 50);
+    f->zoomEnd = QPoint(450, 150);
+    f->OnZoomSelected();
+    QCOMPARE(view.display().zoomX, 2.0);
+    verifyHScroll(f, 0);
 }
 
 void TestCommands::rowZoom_data()
