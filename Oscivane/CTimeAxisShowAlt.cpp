@@ -7,6 +7,7 @@
 #include "CComtradeFile.h"
 #include "CWaveShow.h"
 #include "CWaveToolEnv.h"
+#include "SafeNumbers.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -97,7 +98,7 @@ void CTimeAxisShow::DrawAxisBySamples(QPainter *painter)
         AltTimeAxis::bySamples(*recording, origin, area.left(), area.right(), hScroll);
     drawLines(painter, drawing);
     drawLabels(painter, drawing, labelFlags);
-    drawTimestampWord(painter, state.font, origin - hScroll - 10);
+    drawTimestampWord(painter, state.font, narrowToInt(qint64(origin) - hScroll - 10));
 }
 
 void CTimeAxisShow::DrawAxisBySteps(QPainter *painter)
@@ -118,7 +119,7 @@ void CTimeAxisShow::DrawAxisBySteps(QPainter *painter)
     painter->setBrush(printBrush);
     drawLabels(painter, drawing, labelFlags);
     painter->setBrush(state.brush);
-    drawTimestampWord(painter, state.font, origin - hScroll - 10);
+    drawTimestampWord(painter, state.font, narrowToInt(qint64(origin) - hScroll - 10));
 }
 
 void CTimeAxisShow::DrawPrintBySteps(QPainter *painter, const QRect &rect, QPoint offset, bool,
