@@ -152,29 +152,30 @@ void CTimeAxisShow::DrawTimeTicks(QPainter *painter)
     painter->setFont(savedFont);
 }
 
-void CTimeAxisShow::DrawLineBMarker(QPainter *painter, const QColor &colour)
+void CTimeAxisShow::drawMarker(QPainter *painter, double dot, const QPen &pen, const QString &letter)
 {
     int x = 0;
-    if (!markerX(recording ? recording->display.lineBDot : 0.0, x))
+    if (!markerX(dot, x))
         return;
     const QPen saved = painter->pen();
-    painter->setPen(QPen(colour, 1));
+    painter->setPen(pen);
     painter->drawLine(x, 0, x, 8);
-    painter->drawText(QRect(x - 5, 8, 12, 12), Qt::AlignCenter, QStringLiteral("B"));
+    painter->drawText(QRect(x - 5, 8, 12, 12), Qt::AlignCenter, letter);
     painter->setPen(saved);
+}
+
+void CTimeAxisShow::DrawLineBMarker(QPainter *painter, const QColor &colour)
+{
+    if (recording)
+        drawMarker(painter, recording->display.lineBDot, QPen(colour, 1), QStringLiteral("B"));
 }
 
 void CTimeAxisShow::DrawLineCMarker(QPainter *painter, const QColor &colour)
 {
-    int x = 0;
-    if (!markerX(recording ? recording->display.lineCDot : 0.0, x))
+    if (!recording)
         return;
-    const QPen saved = painter->pen();
     linePen.setColor(colour);
-    painter->setPen(linePen);
-    painter->drawLine(x, 0, x, 8);
-    painter->drawText(QRect(x - 5, 8, 12, 12), Qt::AlignCenter, QStringLiteral("C"));
-    painter->setPen(saved);
+    drawMarker(painter, recording->display.lineCDot, linePen, QStringLiteral("C"));
 }
 
 void CTimeAxisShow::DrawCursorLine(QPainter *painter, double dot, const QColor &colour)

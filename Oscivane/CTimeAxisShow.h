@@ -118,6 +118,9 @@ private:
     CWaveShow *frame() const;
     // x of a cursor marker in the tick area, or false when it lies outside.
     bool markerX(double dot, int &x) const;
+    // A cursor marker: a line 8 pixels down from the top and the letter
+    // under it.
+    void drawMarker(QPainter *painter, double dot, const QPen &pen, const QString &letter);
 };
 
 #endif
