@@ -16,7 +16,6 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 CDigitalShow::CDigitalShow(QWidget *parent, Qt::WindowFlags f)

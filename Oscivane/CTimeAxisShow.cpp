@@ -3,6 +3,7 @@
 #include "CComtradeFile.h"
 #include "CWaveShow.h"
 #include "CWaveToolEnv.h"
+#include "SafeNumbers.h"
 #include "WavePanes.h"
 
 #include <QMouseEvent>
@@ -11,7 +12,6 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 namespace {
@@ -55,7 +55,7 @@ void CTimeAxisShow::UpdateScrollRange()
     if (!recording)
         return;
     const qint64 maximum = qint64(recording->TotalWidth()) - width() + 50;
-    scrollBar->setRange(0, int(std::clamp<qint64>(maximum, 0, INT_MAX)));
+    scrollBar->setRange(0, narrowToInt(std::max<qint64>(0, maximum)));
 }
 
 void CTimeAxisShow::SetHScroll(int value)
