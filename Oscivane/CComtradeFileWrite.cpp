@@ -61,26 +61,6 @@ bool writeAll(QIODevice &device, const QByteArray &bytes)
     return device.write(bytes) == bytes.size();
 }
 
-// Copies a finished scratch file over target in one step (QSaveFile), so an
-// existing target survives any failure.
-bool commitScratch(const QString &scratchPath, const QString &targetPath)
-{
-    QFile in(scratchPath);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    QSaveFile out(targetPath);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    while (!in.atEnd()) {
-        const QByteArray block = in.read(writeBlockBytes);
-        if (block.isEmpty() && in.error() != QFileDevice::NoError)
-            return false;
-        if (!writeAll(out, block))
-            return false;
-    }
-    return out.commit();
-}
-
 // Number of rate segments written: the segments that both vectors hold,
 // without trailing segments of no samples. A trailing running total that
 // does not grow would make the reader take every end sample for a count.
@@ -388,18 +368,11 @@ bool writeDataTo(const CComtradeFile &rec, QSaveFile &file)
     return DataWriter(rec, file).write();
 }
 
-// Base name of a file name: cut before the first occurrence (beyond the
-// first character) of a companion suffix; the last suffix found decides.
+// Base name of a file name: cut before a companion suffix.
 QString saveBaseName(const QString &fileName)
 {
-    const QString upper = fileName.toUpper();
-    QString base = fileName;
-    for (const char *suffix : {".DAT", ".CFG", ".HDR", ".INF"}) {
-        const int at = upper.indexOf(QLatin1String(suffix));
-        if (at > 0)
-            base = fileName.left(at);
-    }
-    return base;
+    const int at = CompanionSuffixAt(fileName.toUpper());
+    return at < 0 ? fileName : fileName.left(at);
 }
 
 } // namespace
@@ -447,7 +420,7 @@ bool CComtradeFile::WriteInfFile()
     QTemporaryDir scratch;
     const QString scratchPath = scratch.filePath(QStringLiteral("info.INF"));
     if (!scratch.isValid() || !WriteIniFile(infSections, scratchPath)
-        || !commitScratch(scratchPath, infPath)) {
+        || !CopyFileReplacing(scratchPath, infPath)) {
         errorText = tr("Info File Open Failed") + infPath;
         return false;
     }
@@ -523,10 +496,10 @@ bool CComtradeFile::SaveAs(const QString &dir, const QString &fileName)
     QTemporaryDir scratch;
     if (scratch.isValid()) {
         if (WriteLabelFile(labels, scratch.path(), baseName))
-            commitScratch(LabelFilePath(scratch.path(), baseName), LabelFilePath(dir, baseName));
+            CopyFileReplacing(LabelFilePath(scratch.path(), baseName), LabelFilePath(dir, baseName));
         const QString auxScratch = scratch.filePath(QStringLiteral("document.AUX"));
         if (dfrConfig.Save(auxScratch))
-            commitScratch(auxScratch, JoinDirAndName(dir, baseName + QLatin1String(".AUX")));
+            CopyFileReplacing(auxScratch, JoinDirAndName(dir, baseName + QLatin1String(".AUX")));
     }
     return true;
 }
