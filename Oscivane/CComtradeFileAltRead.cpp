@@ -127,17 +127,11 @@ bool readBareFile(CComtradeFile &rec, const BareLayout &layout)
     BareTarget target;
     if (recordBytes <= 0 || !prepareBare(rec, layout, file.size() / recordBytes, target))
         return false;
-    const int total = rec.TotalDots();
     DataRecordReader records(file, recordBytes);
-    int s = 0;
-    while (s < total) {
-        const uchar *chunk = nullptr;
-        const qint64 n = records.next(total - s, chunk);
-        if (n <= 0)
-            break;
+    records.readAll(rec.TotalDots(), [&](const uchar *chunk, qint64 first, qint64 n) {
         for (qint64 r = 0; r < n; ++r)
-            storeRecord(layout, target, chunk + r * recordBytes, s++);
-    }
+            storeRecord(layout, target, chunk + r * recordBytes, int(first + r));
+    });
     return true;
 }
 

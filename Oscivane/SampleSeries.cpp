@@ -192,20 +192,14 @@ void SampleSeries::readRecords(QIODevice &data, int count, bool takeStamps)
 {
     const qint64 recordBytes = recordSize(int(analogData.size()), int(statusData.size()));
     DataRecordReader records(data, recordBytes);
-    int s = 0;
-    while (s < count) {
-        const uchar *chunk = nullptr;
-        const qint64 n = records.next(count - s, chunk);
-        if (n <= 0)
-            break;
+    const qint64 read = records.readAll(count, [&](const uchar *chunk, qint64 first, qint64 n) {
         if (takeStamps) {
             for (qint64 r = 0; r < n; ++r)
-                stampData[s + r] = qFromLittleEndian<qint32>(chunk + r * recordBytes + 4);
+                stampData[first + r] = qFromLittleEndian<qint32>(chunk + r * recordBytes + 4);
         }
-        storeRecords(chunk, n, s, recordBytes);
-        s += int(n);
-    }
-    markMissing(s, count);
+        storeRecords(chunk, n, int(first), recordBytes);
+    });
+    markMissing(int(read), count);
 }
 
 void SampleSeries::takeAsciiRow(const AsciiFieldScanner &scanner, qint32 *row, int index)
