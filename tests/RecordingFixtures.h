@@ -5,6 +5,7 @@
 // alternative reader tests.
 
 #include "CComtradeFile.h"
+#include "RecordingBuilder.h"
 
 #include <QFile>
 #include <QStringList>
@@ -13,27 +14,8 @@
 
 namespace fixtures {
 
-inline AnalogChannel analog(int number, const QString &chId, const QString &unit,
-                            const QVector<qint32> &samples)
-{
-    AnalogChannel ch;
-    ch.number = number;
-    ch.chId = chId;
-    ch.unit = unit;
-    ch.fileUnit = unit;
-    ch.samples = samples;
-    ch.valid = QBitArray(samples.size(), true);
-    return ch;
-}
-
-inline DigitalChannel digital(int number, const QString &chId, const QByteArray &states)
-{
-    DigitalChannel ch;
-    ch.number = number;
-    ch.chId = chId;
-    ch.states = states;
-    return ch;
-}
+using recording::analog;
+using recording::digital;
 
 // Two analog channels (Ia in kA, Ua in kV with sample 1 invalid) and two
 // status channels, three samples at 1000 Hz, ASCII, revision 1999.

@@ -2,6 +2,7 @@
 
 #include "CComtradeFile.h"
 #include "CWaveToolEnv.h"
+#include "RecordingBuilder.h"
 
 #include <QSignalSpy>
 
@@ -34,16 +35,12 @@ std::unique_ptr<CComtradeFile> makeRecording(const QVector<int> &counts, const Q
 AnalogChannel makeAnalog(const QString &unit, quint8 psCode, double primary, double secondary,
                          double multiplier, double adder, const QVector<qint32> &samples)
 {
-    AnalogChannel c;
-    c.unit = unit;
-    c.fileUnit = unit;
+    AnalogChannel c = recording::analog(0, QString(), unit, samples);
     c.psCode = psCode;
     c.primary = primary;
     c.secondary = secondary;
     c.multiplier = multiplier;
     c.adder = adder;
-    c.samples = samples;
-    c.valid = QBitArray(samples.size(), true);
     return c;
 }
 

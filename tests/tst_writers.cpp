@@ -16,36 +16,6 @@ using namespace fixtures;
 
 namespace {
 
-// Restores the locale's codec that a test replaced.
-class LocaleCodecScope
-{
-public:
-    explicit LocaleCodecScope(const char *name)
-        : previous(QTextCodec::codecForLocale())
-    {
-        QTextCodec::setCodecForLocale(QTextCodec::codecForName(name));
-    }
-    ~LocaleCodecScope() { QTextCodec::setCodecForLocale(previous); }
-
-private:
-    QTextCodec *previous;
-};
-
-// Restores the date order setting a test changed.
-class DateOptionScope
-{
-public:
-    explicit DateOptionScope(int option)
-        : previous(CWaveToolEnv::Instance()->DateOption)
-    {
-        CWaveToolEnv::Instance()->DateOption = option;
-    }
-    ~DateOptionScope() { CWaveToolEnv::Instance()->DateOption = previous; }
-
-private:
-    int previous;
-};
-
 void applyVariant(const QString &variant, CComtradeFile &rec)
 {
     if (variant == "noRevYear") {
@@ -255,7 +225,7 @@ private slots:
         QFETCH(QDateTime, when);
         QFETCH(int, dateOption);
         QFETCH(QString, expected);
-        const DateOptionScope scope(dateOption);
+        const testsupport::ValueScope<int> scope(CWaveToolEnv::Instance()->DateOption, dateOption);
         auto rec = smallRecording();
         rec->startDateTime = when;
         QString text;
@@ -431,7 +401,7 @@ private slots:
         QFETCH(QByteArray, locale);
         QFETCH(QString, text);
         QFETCH(QByteArray, bytes);
-        const LocaleCodecScope scope(locale.constData());
+        const testsupport::LocaleCodecScope scope(locale.constData());
         auto rec = smallRecording();
         rec->headerText = text;
         QTemporaryDir dir;
@@ -728,7 +698,7 @@ private slots:
     {
         QFETCH(QDateTime, when);
         QFETCH(int, dateOption);
-        const DateOptionScope scope(dateOption);
+        const testsupport::ValueScope<int> scope(CWaveToolEnv::Instance()->DateOption, dateOption);
         auto rec = smallRecording();
         rec->startDateTime = when;
         rec->triggerDateTime = when.addMSecs(100);
