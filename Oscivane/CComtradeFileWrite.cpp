@@ -14,7 +14,6 @@
 #include <QTextStream>
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -185,20 +184,24 @@ QString configProblem(const CComtradeFile &rec)
 }
 
 // Why the samples cannot be written so that the reader gets them back, or an
-// empty text. A BINARY record holds 16 bits per value.
+// empty text. A BINARY record holds 16 bits per value; in both types a
+// valid value must not be taken for the missing-value marker (-32768, or
+// anything beyond -99999 .. 99998 in ASCII).
 QString dataProblem(const CComtradeFile &rec)
 {
-    if (rec.isAscii)
-        return QString();
+    const qint32 lowest = rec.isAscii ? -99999 : -32767;
+    const qint32 highest = rec.isAscii ? 99998 : 32767;
     const int total = rec.TotalDots();
     for (const AnalogChannel &ch : rec.analogChannels) {
         const int n = std::min(total, ch.samples.size());
         const qint32 *samples = ch.samples.constData();
         for (int i = 0; i < n; ++i) {
             const qint32 v = samples[i];
-            if ((v < std::numeric_limits<qint16>::min() || v > std::numeric_limits<qint16>::max())
-                && (i >= ch.valid.size() || ch.valid.testBit(i)))
-                return CComtradeFile::tr("Sample %1 of channel %2 does not fit a BINARY data file")
+            if ((v < lowest || v > highest) && (i >= ch.valid.size() || ch.valid.testBit(i)))
+                return (rec.isAscii ? CComtradeFile::tr("Sample %1 of channel %2 does not fit an "
+                                                        "ASCII data file")
+                                    : CComtradeFile::tr("Sample %1 of channel %2 does not fit a "
+                                                        "BINARY data file"))
                     .arg(v)
                     .arg(ch.chId);
         }

@@ -573,6 +573,12 @@ private slots:
             << "lineBreak" << "The text \"S\n1\" holds a comma or a line break";
         QTest::newRow("sample beyond 16 bits in BINARY")
             << "binaryRange" << "Sample 40000 of channel Ia does not fit a BINARY data file";
+        QTest::newRow("valid sample equal to the BINARY missing marker")
+            << "binaryMarker" << "Sample -32768 of channel Ia does not fit a BINARY data file";
+        QTest::newRow("valid sample equal to the ASCII missing marker")
+            << "asciiMarker" << "Sample 99999 of channel Ia does not fit an ASCII data file";
+        QTest::newRow("valid sample below the ASCII range")
+            << "asciiLow" << "Sample -100000 of channel Ia does not fit an ASCII data file";
         QTest::newRow("too many analog channels")
             << "channels" << "Channel Count Over Limited(2048A,2048D)!";
         QTest::newRow("rate 0 with samples")
@@ -593,6 +599,13 @@ private slots:
         } else if (variant == "binaryRange") {
             rec->isAscii = false;
             rec->analogChannels[0].samples[2] = 40000;
+        } else if (variant == "binaryMarker") {
+            rec->isAscii = false;
+            rec->analogChannels[0].samples[2] = -32768;
+        } else if (variant == "asciiMarker") {
+            rec->analogChannels[0].samples[2] = 99999;
+        } else if (variant == "asciiLow") {
+            rec->analogChannels[0].samples[2] = -100000;
         } else if (variant == "channels") {
             for (int i = 0; i < 2047; ++i)
                 rec->analogChannels.append(rec->analogChannels.at(0));
