@@ -273,6 +273,28 @@ QString lowerId(const QString &prefix, const QString &phase)
     return prefix + phase.toLower();
 }
 
+// A B-C fault from t = 0, cleared at clearAt.
+struct BcFault
+{
+    double clearAt;
+    double rms;
+    double angle;
+    double tau; // of the decaying DC offset
+};
+
+// Current of phase p: B and C carry the fault current in opposite
+// directions, A (and every phase before the fault) its load current.
+double bcFaultCurrent(const BcFault &fault, int p, double t, double loadRms, double loadAngle)
+{
+    if (t >= fault.clearAt)
+        return 0.0;
+    if (t >= 0.0 && p > 0) {
+        const double sign = p == 1 ? 1.0 : -1.0;
+        return sign * faultWave(fault.rms, fault.angle, t, 0.0, fault.tau);
+    }
+    return wave(loadRms, loadAngle, t);
+}
+
 // Breaker, trip and start of a fault from t = 0, cleared at clearAt seconds.
 QList<Status> protectionStatuses(const QString &circuit, double tripAt, double clearAt)
 {
@@ -339,14 +361,9 @@ Recording feeder1991()
                       0.01, 0, 0, [](double t) { return wave(57.7, 0.0, t); }});
     const double angles[3] = {-25.0, -145.0, 95.0};
     const auto currentId = [](const QString &phase) { return lowerId(QStringLiteral("I"), phase); };
+    const BcFault fault{clearAt, 9.0, -150.0, 0.03};
     addPhases(r, currentId, feeder, QStringLiteral("A"), 0.001, 0, 0, [=](int p, double t) {
-        if (t >= clearAt)
-            return 0.0;
-        if (t >= 0.0 && p > 0) {
-            const double sign = p == 1 ? 1.0 : -1.0;
-            return sign * faultWave(9.0, -150.0, t, 0.0, 0.03);
-        }
-        return wave(1.2, angles[p], t);
+        return bcFaultCurrent(fault, p, t, 1.2, angles[p]);
     });
     r.statuses = {{QStringLiteral("Trip"), QString(), QString(), 0,
                    [=](double t) { return t >= 0.03 && t < clearAt + 0.02 ? 1 : 0; }},
@@ -436,14 +453,9 @@ Recording chengdongBc(QTextCodec *gbk)
             return wave(32.0, p == 1 ? -150.0 : 150.0, t);
         return wave(57.7, balancedAngles[p], t);
     });
+    const BcFault fault{clearAt, 6.0, -165.0, 0.035};
     addPhases(r, currentId, line, QStringLiteral("A"), 0.001, 2400.0, 1.0, [=](int p, double t) {
-        if (t >= clearAt)
-            return 0.0;
-        if (t >= 0.0 && p > 0) {
-            const double sign = p == 1 ? 1.0 : -1.0;
-            return sign * faultWave(6.0, -165.0, t, 0.0, 0.035);
-        }
-        return wave(0.4, balancedAngles[p] - 15.0, t);
+        return bcFaultCurrent(fault, p, t, 0.4, balancedAngles[p] - 15.0);
     });
     r.statuses = {{QStringLiteral("甲线断路器合位"), QString(), line, 1,
                    [=](double t) { return t < clearAt ? 1 : 0; }},
