@@ -5,6 +5,7 @@
 // alternative reader tests.
 
 #include "CComtradeFile.h"
+#include "TestSupport.h"
 #include "RecordingBuilder.h"
 
 #include <QFile>
@@ -104,10 +105,7 @@ inline QString joinNumbers(const QVector<qint32> &values)
 
 inline QString bitsOf(const QBitArray &bits)
 {
-    QString text;
-    for (int i = 0; i < bits.size(); ++i)
-        text += bits.testBit(i) ? '1' : '0';
-    return text;
+    return testsupport::bitPattern(bits);
 }
 
 // Every member the writers put into the file set, as one text per line.

@@ -4,6 +4,7 @@
 #include "CMessageSeam.h"
 
 #include <QApplication>
+#include <QBitArray>
 #include <QColor>
 #include <QList>
 #include <QQueue>
@@ -101,6 +102,15 @@ private:
 
 // The scripted seam of the running TestRun.
 ScriptedSeam &seam();
+
+// "1101" for a bit array.
+inline QString bitPattern(const QBitArray &bits)
+{
+    QString pattern;
+    for (int i = 0; i < bits.size(); ++i)
+        pattern += bits.testBit(i) ? QLatin1Char('1') : QLatin1Char('0');
+    return pattern;
+}
 
 // Gives a variable (a setting a test changes) a value for the rest of the
 // scope and puts the old value back at its end.

@@ -50,10 +50,7 @@ std::unique_ptr<CComtradeFile> configured(int analogCount, int digitalCount, int
 
 QString validBits(const AnalogChannel &ch)
 {
-    QString bits;
-    for (int i = 0; i < ch.valid.size(); ++i)
-        bits += ch.valid.testBit(i) ? '1' : '0';
-    return bits;
+    return testsupport::bitPattern(ch.valid);
 }
 
 } // namespace
