@@ -147,18 +147,17 @@ void CFileTableWidget::scanDirectory(const QString &dir, const QDir &root, QSet<
         return;
     visited.insert(canonical);
 
-    const QDir directory(dir);
+    // One listing serves both passes: the files first, then the
+    // subdirectories, each in the listing's time order.
     const QString device = root.relativeFilePath(dir);
-    const QFileInfoList files =
-        directory.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Time);
-    for (const QFileInfo &file : files)
-        if (file.suffix() == QLatin1String("dat"))
-            appendRow(file, device);
-
-    const QFileInfoList subdirs =
-        directory.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Time);
-    for (const QFileInfo &subdir : subdirs)
-        scanDirectory(dir + QDir::separator() + subdir.fileName(), root, visited);
+    const QFileInfoList entries = QDir(dir).entryInfoList(
+        QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Time);
+    for (const QFileInfo &entry : entries)
+        if (entry.isFile() && entry.suffix() == QLatin1String("dat"))
+            appendRow(entry, device);
+    for (const QFileInfo &entry : entries)
+        if (entry.isDir())
+            scanDirectory(dir + QDir::separator() + entry.fileName(), root, visited);
 }
 
 void CFileTableWidget::appendRow(const QFileInfo &file, const QString &device)
