@@ -36,6 +36,20 @@ inline AnalogChannel analog(int number, const QString &chId, const QString &unit
     return channel;
 }
 
+// An analog channel with the given value conversion (number 0, no name).
+inline AnalogChannel makeAnalog(const QString &unit, quint8 psCode, double primary,
+                                double secondary, double multiplier, double adder,
+                                const QVector<qint32> &samples)
+{
+    AnalogChannel channel = analog(0, QString(), unit, samples);
+    channel.psCode = psCode;
+    channel.primary = primary;
+    channel.secondary = secondary;
+    channel.multiplier = multiplier;
+    channel.adder = adder;
+    return channel;
+}
+
 inline DigitalChannel digital(int number, const QString &chId, const QByteArray &states)
 {
     DigitalChannel channel;
