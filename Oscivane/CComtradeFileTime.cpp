@@ -181,29 +181,24 @@ int CComtradeFile::TotalWidth() const
     return narrow(zoomStep(display).width(totalDotCount()));
 }
 
-namespace {
-
-// Samples of the segments before segment k, unnarrowed.
-qint64 dotsBefore(const CComtradeFile &file, int k)
+int CComtradeFile::SegmentStartDot(int k) const
 {
-    const int end = std::min(k, file.segmentLimit());
-    const qint32 *counts = file.segmentCounts.constData();
+    const int end = std::min(k, segmentLimit());
+    const qint32 *counts = segmentCounts.constData();
     qint64 dots = 0;
     for (int i = 0; i < end; ++i)
         dots += std::max(0, counts[i]);
-    return dots;
-}
-
-} // namespace
-
-int CComtradeFile::SegmentStartDot(int k) const
-{
-    return narrow(dotsBefore(*this, k));
+    return narrow(dots);
 }
 
 int CComtradeFile::SegmentStartX(int k) const
 {
-    return narrow(zoomStep(display).width(dotsBefore(*this, k)));
+    const int end = std::min(k, segmentLimit());
+    const qint32 *counts = segmentCounts.constData();
+    qint64 dots = 0;
+    for (int i = 0; i < end; ++i)
+        dots += std::max(0, counts[i]);
+    return narrow(zoomStep(display).width(dots));
 }
 
 int CComtradeFile::SegmentEndX(int k) const
