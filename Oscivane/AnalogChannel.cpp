@@ -17,6 +17,35 @@ bool inRange(int value, int low, int high)
     return value >= low && value <= high;
 }
 
+// A primary-side channel shown in secondary values (mode 2).
+bool primaryAsSecondary(const AnalogChannel &channel, quint8 mode)
+{
+    return channel.psCode == 1 && mode == 2 && channel.primary > ratioEpsilon;
+}
+
+// x through the channel's factor and offset, then to the side of value mode
+// 1 or 2; a side conversion needs the factor it divides by.
+double toSide(const AnalogChannel &channel, quint8 mode, double x)
+{
+    double numerator = 1.0;
+    double denominator = 1.0;
+    if (primaryAsSecondary(channel, mode)) {
+        numerator = channel.secondary;
+        denominator = channel.primary;
+    } else if (channel.psCode == 2 && mode == 1 && channel.secondary > ratioEpsilon) {
+        numerator = channel.primary;
+        denominator = channel.secondary;
+    }
+    return (x * channel.multiplier + channel.adder) * numerator / denominator;
+}
+
+// A secondary voltage or power below 1 is shown in thousandths.
+double smallSecondary(const AnalogChannel &channel, double v)
+{
+    const int code = channel.UnitCode();
+    return std::fabs(v) < 1 && (code == 11 || code == 15) ? v * 1000 : v;
+}
+
 } // namespace
 
 AnalogChannel::AnalogChannel()
@@ -133,17 +162,8 @@ double AnalogChannel::ConvertValue(quint8 mode, double raw) const
 {
     if (mode == 0)
         return raw;
-    double v = raw * multiplier + adder;
-    if (psCode == 1 && mode == 2 && primary > ratioEpsilon) {
-        v = v * secondary / primary;
-        const int code = UnitCode();
-        if (std::fabs(v) < 1 && (code == 11 || code == 15))
-            v *= 1000;
-        return v;
-    }
-    if (psCode == 2 && mode == 1 && secondary > ratioEpsilon)
-        return v * primary / secondary;
-    return v;
+    const double v = toSide(*this, mode, raw);
+    return primaryAsSecondary(*this, mode) ? smallSecondary(*this, v) : v;
 }
 
 bool AnalogChannel::ValueAt(int dot, quint8 mode, double *out) const
@@ -228,59 +248,36 @@ bool AnalogChannel::ShowValueAt(int dot, quint8 mode, double *out) const
         *out = 0;
         return true;
     }
-    const double raw = clampedRaw(dot);
-    // Each series is read against its own length: outside it reads 0.
-    const double re = phasorRe.at(dot);
-    const double im = phasorIm.at(dot);
-    const double rms = phasorRms.at(dot);
-    const double ang = phasorAngle.at(dot);
-
+    // The series that showType selects, each read against its own length
+    // (outside it reads 0); RMS series are shown as peaks, the real and
+    // imaginary parts as peaks after the value conversion. Angles are not
+    // converted.
+    double value = clampedRaw(dot);
+    double rootBefore = 1.0;
+    double rootAfter = 1.0;
+    bool converted = true;
+    if (inRange(showType, 200, 299)) {
+        value = phasorRms.at(dot);
+        rootBefore = sqrt2;
+    } else if (inRange(showType, 700, 799)) {
+        value = phasorRms.at(dot);
+    } else if (inRange(showType, 400, 499)) {
+        value = phasorRe.at(dot);
+        rootAfter = sqrt2;
+    } else if (inRange(showType, 500, 599)) {
+        value = phasorIm.at(dot);
+        rootAfter = sqrt2;
+    } else if (inRange(showType, 600, 699)) {
+        value = phasorAngle.at(dot);
+        converted = false;
+    }
     if (mode == 0) {
-        if (inRange(showType, 200, 299))
-            *out = sqrt2 * rms;
-        else if (inRange(showType, 700, 799))
-            *out = rms;
-        else if (inRange(showType, 400, 499))
-            *out = sqrt2 * re;
-        else if (inRange(showType, 500, 599))
-            *out = sqrt2 * im;
-        else if (inRange(showType, 600, 699))
-            *out = ang;
-        else
-            *out = raw;
+        *out = rootBefore * value * rootAfter;
         return true;
     }
-
-    // Multiply by the numerator, then divide by the denominator.
-    double numerator = 1.0;
-    double denominator = 1.0;
-    const bool primaryShownAsSecondary = psCode == 1 && mode == 2 && primary > ratioEpsilon;
-    if (primaryShownAsSecondary) {
-        numerator = secondary;
-        denominator = primary;
-    } else if (psCode == 2 && mode == 1 && secondary > ratioEpsilon) {
-        numerator = primary;
-        denominator = secondary;
-    }
-    auto scaled = [&](double x) { return (x * multiplier + adder) * numerator / denominator; };
-    if (inRange(showType, 200, 299))
-        *out = scaled(sqrt2 * rms);
-    else if (inRange(showType, 700, 799))
-        *out = scaled(rms);
-    else if (inRange(showType, 400, 499))
-        *out = scaled(re) * sqrt2;
-    else if (inRange(showType, 500, 599))
-        *out = scaled(im) * sqrt2;
-    else if (inRange(showType, 600, 699))
-        *out = ang;
-    else
-        *out = scaled(raw);
-
-    if (primaryShownAsSecondary) {
-        const int code = UnitCode();
-        if (std::fabs(*out) < 1 && (code == 11 || code == 15))
-            *out *= 1000;
-    }
+    *out = converted ? toSide(*this, mode, rootBefore * value) * rootAfter : value;
+    if (primaryAsSecondary(*this, mode))
+        *out = smallSecondary(*this, *out);
     return true;
 }
 

@@ -83,6 +83,12 @@ public:
         return sum;
     }
 
+    // The transform of the samples of a row as they are.
+    Phasor rowPhasor(const double *x, int i) const
+    {
+        return transform([x](int t) { return x[t]; }, i);
+    }
+
     template <class Sample>
     double cosineSum(Sample sample, int i) const
     {

@@ -16,8 +16,6 @@
 #include <QTextStream>
 
 #include <algorithm>
-#include <climits>
-#include <cmath>
 
 namespace {
 
@@ -43,43 +41,6 @@ struct BareLayout
 qint16 little16(const unsigned char *p)
 {
     return qint16(quint16(p[0] | (p[1] << 8)));
-}
-
-// The rate cut to a whole number, 0 for a rate that is no usable number.
-int wholeRate(double rate)
-{
-    if (!std::isfinite(rate) || rate < 1.0)
-        return 0;
-    return rate >= double(INT_MAX) ? INT_MAX : int(rate);
-}
-
-// Sample times from the rates: the first segment one step longer, the base
-// carried from the last stamp; the gap between segments follows IsEndStamp
-// (previous period from its exact rate, or current period from its whole
-// rate).
-void computeBareStamps(CComtradeFile &rec, int total)
-{
-    const bool endStamp = CWaveToolEnv::Instance()->IsEndStamp;
-    qint64 *stamps = rec.timeStamps.data();
-    int j = 0;
-    double base = 0.0;
-    for (int k = 0; k < rec.segmentLimit(); ++k) {
-        const int whole = wholeRate(rec.sampleRates.at(k));
-        const qint64 n = qint64(rec.segmentCount(k)) + (k == 0 ? 1 : 0);
-        if (k > 0) {
-            const double previous = rec.sampleRates.at(k - 1);
-            if (endStamp)
-                base += rec.segmentHasRate(k - 1) ? std::trunc(1000000.0 / previous + 0.5) : 0.0;
-            else
-                base += whole > 0 ? std::trunc(1000000.0 / whole + 0.5) : 0.0;
-        }
-        if (whole > 0) {
-            for (qint64 m = 0; m < n && j < total; ++m)
-                stamps[j++] = qint64(base + double(m) * 1000000.0 / whole);
-        }
-        if (j > 0)
-            base = double(stamps[j - 1]);
-    }
 }
 
 // The recording must have samples and channels before anything is read.
@@ -130,7 +91,10 @@ bool prepareBare(CComtradeFile &rec, const BareLayout &layout, qint64 recordsHel
     }
     rec.timeStamps.fill(0, t);
     rec.fullScales.fill(10.0, layout.analogIndex.size());
-    computeBareStamps(rec, t);
+    // As the data reader does, but the gap between segments follows the
+    // setting rather than the configuration.
+    SampleSeries::fillRateStamps(rec, CWaveToolEnv::Instance()->IsEndStamp, rec.timeStamps.data(),
+                                 total);
     return true;
 }
 
@@ -163,17 +127,11 @@ bool readBareFile(CComtradeFile &rec, const BareLayout &layout)
     BareTarget target;
     if (recordBytes <= 0 || !prepareBare(rec, layout, file.size() / recordBytes, target))
         return false;
-    const int total = rec.TotalDots();
     DataRecordReader records(file, recordBytes);
-    int s = 0;
-    while (s < total) {
-        const uchar *chunk = nullptr;
-        const qint64 n = records.next(total - s, chunk);
-        if (n <= 0)
-            break;
+    records.readAll(rec.TotalDots(), [&](const uchar *chunk, qint64 first, qint64 n) {
         for (qint64 r = 0; r < n; ++r)
-            storeRecord(layout, target, chunk + r * recordBytes, s++);
-    }
+            storeRecord(layout, target, chunk + r * recordBytes, int(first + r));
+    });
     return true;
 }
 

@@ -126,13 +126,20 @@ bool readCountLine(CComtradeFile &file, ConfigLines &lines)
     return true;
 }
 
-AnalogChannel analogFromLine(QString text)
+// The four fields every channel line starts with.
+template <class Channel>
+void takeIdentity(QString &text, Channel &channel)
 {
-    AnalogChannel channel;
     channel.number = wholeNumber(takeField(text));
     channel.chId = takeField(text);
     channel.phaseId = takeField(text);
     channel.circuit = takeField(text);
+}
+
+AnalogChannel analogFromLine(QString text)
+{
+    AnalogChannel channel;
+    takeIdentity(text, channel);
     channel.fileUnit = takeField(text);
     channel.unit = channel.fileUnit;
     channel.multiplier = takeField(text).toDouble();
@@ -152,10 +159,7 @@ AnalogChannel analogFromLine(QString text)
 DigitalChannel statusFromLine(QString text)
 {
     DigitalChannel channel;
-    channel.number = wholeNumber(takeField(text));
-    channel.chId = takeField(text);
-    channel.phaseId = takeField(text);
-    channel.circuit = takeField(text);
+    takeIdentity(text, channel);
     channel.normalState = quint8(takeField(text).toUShort());
     return channel;
 }

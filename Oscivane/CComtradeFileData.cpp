@@ -4,13 +4,11 @@
 
 #include "AsciiFieldScanner.h"
 #include "DataLineReader.h"
-#include "DataRecordReader.h"
 #include "SampleSeries.h"
 
 #include <QFile>
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 namespace {
@@ -23,57 +21,6 @@ void toSegmentCounts(CComtradeFile &file)
     for (int k = segments - 1; k >= 1; --k) {
         const qint64 count = qint64(file.segmentCounts.at(k)) - file.segmentCounts.at(k - 1);
         file.segmentCounts[k] = qint32(std::max<qint64>(0, count));
-    }
-}
-
-// A rate as a whole number of Hz, truncated; 0 where it cannot be one.
-qint64 wholeRate(double rate)
-{
-    if (!std::isfinite(rate) || std::fabs(rate) >= 9.0e18)
-        return 0;
-    return qint64(rate);
-}
-
-// The rounded period of a rate in microseconds; 0 for a rate that has none.
-double periodUs(double rate)
-{
-    if (!std::isfinite(rate) || rate <= 0.0)
-        return 0.0;
-    const double period = std::trunc(1000000.0 / rate + 0.5);
-    return std::isfinite(period) ? period : 0.0;
-}
-
-// Microseconds as a stamp, held within range where a nonsense rate would
-// leave it.
-qint64 toStamp(double us)
-{
-    if (!(std::fabs(us) < 9.0e18))
-        return std::isnan(us) ? 0 : (us > 0 ? Q_INT64_C(9000000000000000000)
-                                             : -Q_INT64_C(9000000000000000000));
-    return qint64(us);
-}
-
-// The time of every sample from the rates, in microseconds. The first
-// segment runs one step longer, so later segments start one index late.
-void fillStamps(const CComtradeFile &file, qint64 *stamps, qint64 total)
-{
-    const int segments = std::min({file.rateCount, file.segmentCounts.size(),
-                                   file.sampleRates.size()});
-    qint64 j = 0;
-    double base = 0.0;
-    for (int k = 0; k < segments; ++k) {
-        const qint64 rate = wholeRate(file.sampleRates.at(k));
-        const qint64 steps = std::max<qint64>(0, file.segmentCounts.at(k)) + (k == 0 ? 1 : 0);
-        if (k > 0) {
-            base += file.cumulativeEndSamp ? periodUs(file.sampleRates.at(k - 1))
-                                           : periodUs(double(rate));
-        }
-        if (rate > 0) {
-            for (qint64 m = 0; m < steps && j < total; ++m)
-                stamps[j++] = toStamp(base + double(m * 1000000 / rate));
-        }
-        if (j > 0)
-            base = double(stamps[j - 1]);
     }
 }
 
@@ -103,24 +50,6 @@ bool readAscii(CComtradeFile &file, QFile &data, SampleSeries &series, int total
     return true;
 }
 
-bool readBinary(CComtradeFile &file, QFile &data, SampleSeries &series, int total)
-{
-    const qint64 recordBytes = SampleSeries::recordSize(file.analogCount, file.digitalCount);
-    DataRecordReader records(data, recordBytes);
-    int s = 0;
-    while (s < total) {
-        const uchar *chunk = nullptr;
-        const qint64 n = records.next(total - s, chunk);
-        if (n <= 0)
-            break;
-        series.storeRecords(chunk, n, s, recordBytes);
-        s += int(n);
-    }
-    // A short file: what it does not hold is invalid, not a repeated record.
-    series.markMissing(s, total);
-    return true;
-}
-
 } // namespace
 
 bool CComtradeFile::ReadDataFile()
@@ -131,22 +60,14 @@ bool CComtradeFile::ReadDataFile()
     const qint64 channels = qint64(analogCount) + digitalCount;
     if (total <= 0 || channels <= 0)
         return false;
-    if (analogChannels.size() != analogCount || digitalChannels.size() != digitalCount)
-        return false;
-
-    QFile data(datPath);
-    if (datPath.isEmpty() || !data.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        errorText = tr("Data File Open Failed") + datPath;
-        return false;
-    }
-    const qint64 fileSamples =
-        isAscii ? SampleSeries::asciiCapacity(data.size(), channels)
-                : data.size() / SampleSeries::recordSize(analogCount, digitalCount);
-    if (!SampleSeries::checkCount(*this, total, fileSamples, !isAscii))
+    QFile data;
+    if (!SampleSeries::openDataFile(*this, data, total, !isAscii))
         return false;
 
     SampleSeries series(*this, int(total));
-    fillStamps(*this, series.stamps(), total);
-    return isAscii ? readAscii(*this, data, series, int(total))
-                   : readBinary(*this, data, series, int(total));
+    SampleSeries::fillRateStamps(*this, cumulativeEndSamp, series.stamps(), total);
+    if (isAscii)
+        return readAscii(*this, data, series, int(total));
+    series.readRecords(data, int(total), false);
+    return true;
 }

@@ -32,6 +32,36 @@ int channelFields(const QString &value, int out[3])
     return 3;
 }
 
+// Pen style, pen width and the third field (band or display row) of up to
+// channels channels of one section; a third field outside
+// lowest .. slotCount - 1 is left alone.
+struct ChannelStyles
+{
+    int *penStyle;
+    int *penWidth;
+    int *third;
+    int lowest;
+    int slotCount;
+};
+
+void readChannelStyles(const IniSection &section, const QString &countKey, const QString &channelKey,
+                       int channels, const ChannelStyles &out)
+{
+    const int keys =
+        std::min(GetIniValue(section, countKey, QStringLiteral("0")).toInt(), channels);
+    for (int i = 0; i < keys && i < out.slotCount; ++i) {
+        const QString value = GetIniValue(section, channelKey + QString::number(i), QString());
+        int fields[3];
+        const int present = channelFields(value, fields);
+        if (present >= 1)
+            out.penStyle[i] = fields[0];
+        if (present >= 2)
+            out.penWidth[i] = fields[1];
+        if (present >= 3 && fields[2] >= out.lowest && fields[2] < out.slotCount)
+            out.third[i] = fields[2];
+    }
+}
+
 } // namespace
 
 void CComtradeFile::LoadDisplayOptions()
@@ -55,45 +85,21 @@ void CComtradeFile::LoadDisplayOptions()
     display.stateChannelHeight =
         finiteNumber(GetIniValue(attr, tr("State Channel Height"), QStringLiteral("20")));
 
+    // A band number names one of the 2048 bands, a display row is -1
+    // (hidden) or one of the 2048 rows.
     const int analog = FindIniSection(sections, tr("Analogous Channel Display"), company);
     if (analog < 0)
         return;
-    const IniSection &analogSection = sections.at(analog);
-    const int analogKeys = std::min(
-        GetIniValue(analogSection, tr("Analogous Channel Count"), QStringLiteral("0")).toInt(),
-        analogCount);
-    for (int i = 0; i < analogKeys && i < WaveDisplayAttr::analogSlotCount; ++i) {
-        const QString value =
-            GetIniValue(analogSection, tr("Analogous Channel") + QString::number(i), QString());
-        int fields[3];
-        const int present = channelFields(value, fields);
-        if (present >= 1)
-            display.analogPenStyle[i] = fields[0];
-        if (present >= 2)
-            display.analogPenWidth[i] = fields[1];
-        // A band number names one of the 2048 bands; others are left alone.
-        if (present >= 3 && fields[2] >= 0 && fields[2] < WaveDisplayAttr::analogSlotCount)
-            display.analogGroup[i] = fields[2];
-    }
+    readChannelStyles(sections.at(analog), tr("Analogous Channel Count"), tr("Analogous Channel"),
+                      analogCount,
+                      {display.analogPenStyle, display.analogPenWidth, display.analogGroup, 0,
+                       WaveDisplayAttr::analogSlotCount});
 
     const int state = FindIniSection(sections, tr("State Channel Display"), company);
     if (state < 0)
         return;
-    const IniSection &stateSection = sections.at(state);
-    const int stateKeys = std::min(
-        GetIniValue(stateSection, tr("State Channel Count"), QStringLiteral("0")).toInt(),
-        digitalCount);
-    for (int i = 0; i < stateKeys && i < WaveDisplayAttr::digitalSlotCount; ++i) {
-        const QString value =
-            GetIniValue(stateSection, tr("Status Channel") + QString::number(i), QString());
-        int fields[3];
-        const int present = channelFields(value, fields);
-        if (present >= 1)
-            display.digitalPenStyle[i] = fields[0];
-        if (present >= 2)
-            display.digitalPenWidth[i] = fields[1];
-        // A display row is -1 (hidden) or one of the 2048 rows.
-        if (present >= 3 && fields[2] >= -1 && fields[2] < WaveDisplayAttr::digitalSlotCount)
-            display.digitalSlot[i] = fields[2];
-    }
+    readChannelStyles(sections.at(state), tr("State Channel Count"), tr("Status Channel"),
+                      digitalCount,
+                      {display.digitalPenStyle, display.digitalPenWidth, display.digitalSlot, -1,
+                       WaveDisplayAttr::digitalSlotCount});
 }

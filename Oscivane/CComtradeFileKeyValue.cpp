@@ -13,21 +13,37 @@
 
 namespace {
 
-const char *const companionSuffixes[] = {".DAT", ".CFG", ".HDR", ".INF"};
-
-// The upper-cased file name cut before a companion suffix found beyond the
-// first character (the last suffix found decides); the name unchanged when
-// there is none.
+// The upper-cased file name cut before a companion suffix; the name
+// unchanged when there is none.
 QString upperBaseName(const QString &fileName)
 {
     const QString upper = fileName.toUpper();
-    QString base = fileName;
-    for (const char *suffix : companionSuffixes) {
-        const int at = upper.indexOf(QLatin1String(suffix));
-        if (at > 0)
-            base = upper.left(at);
+    const int at = CompanionSuffixAt(upper);
+    return at < 0 ? fileName : upper.left(at);
+}
+
+template <class Channel>
+bool removeByNumber(QList<Channel> &channels, int number)
+{
+    for (int i = 0; i < channels.size(); ++i) {
+        if (channels.at(i).number == number) {
+            channels.removeAt(i);
+            return true;
+        }
     }
-    return base;
+    return false;
+}
+
+template <class Channel>
+bool findByNumber(const QList<Channel> &channels, int number, Channel &channel)
+{
+    for (const Channel &candidate : channels) {
+        if (candidate.number == number) {
+            channel = candidate;
+            return true;
+        }
+    }
+    return false;
 }
 
 // The configuration file that the scan reads: the upper-cased directory,
@@ -206,13 +222,7 @@ bool CComtradeFile::SaveByKeys(const QList<IniKey> &keys)
 void CComtradeFile::SetFilePaths(const QString &dir, const QString &fileName)
 {
     dirPath = dir.toUpper();
-    const QString upper = fileName.toUpper();
-    baseName = upper;
-    for (const char *suffix : companionSuffixes) {
-        const int at = upper.indexOf(QLatin1String(suffix));
-        if (at > 0)
-            baseName = upper.left(at);
-    }
+    baseName = upperBaseName(fileName.toUpper());
     hdrPath = JoinDirAndName(dirPath, baseName + QLatin1String(".HDR"));
     cfgPath = JoinDirAndName(dirPath, baseName + QLatin1String(".CFG"));
     datPath = JoinDirAndName(dirPath, baseName + QLatin1String(".DAT"));
@@ -221,46 +231,22 @@ void CComtradeFile::SetFilePaths(const QString &dir, const QString &fileName)
 
 bool CComtradeFile::RemoveAnalogByNumber(QList<AnalogChannel> &channels, int number)
 {
-    for (int i = 0; i < channels.size(); ++i) {
-        if (channels.at(i).number == number) {
-            channels.removeAt(i);
-            return true;
-        }
-    }
-    return false;
+    return removeByNumber(channels, number);
 }
 
 bool CComtradeFile::RemoveDigitalByNumber(QList<DigitalChannel> &channels, int number)
 {
-    for (int i = 0; i < channels.size(); ++i) {
-        if (channels.at(i).number == number) {
-            channels.removeAt(i);
-            return true;
-        }
-    }
-    return false;
+    return removeByNumber(channels, number);
 }
 
 bool CComtradeFile::FindAnalogByNumber(const QList<AnalogChannel> &channels, int number,
                                        AnalogChannel &channel)
 {
-    for (const AnalogChannel &candidate : channels) {
-        if (candidate.number == number) {
-            channel = candidate;
-            return true;
-        }
-    }
-    return false;
+    return findByNumber(channels, number, channel);
 }
 
 bool CComtradeFile::FindDigitalByNumber(const QList<DigitalChannel> &channels, int number,
                                         DigitalChannel &channel)
 {
-    for (const DigitalChannel &candidate : channels) {
-        if (candidate.number == number) {
-            channel = candidate;
-            return true;
-        }
-    }
-    return false;
+    return findByNumber(channels, number, channel);
 }

@@ -66,14 +66,13 @@ void prepareFullScales(CComtradeFile &file, int channels)
     }
 }
 
+// After the status flags: mode 1 needs a channel that becomes 1.
 void prepareStatusMode(CComtradeFile &file)
 {
     WaveDisplayAttr &display = file.display;
     if (display.digitalMode == 1) {
         const bool anyOne = std::any_of(file.digitalChannels.cbegin(), file.digitalChannels.cend(),
-                                        [](const DigitalChannel &channel) {
-                                            return channel.states.contains('\1');
-                                        });
+                                        [](const DigitalChannel &channel) { return channel.hasOne; });
         if (anyOne)
             return;
     }
@@ -162,14 +161,14 @@ void CComtradeFile::PrepareDisplay()
 
     ComputeTimeBase();
     prepareFullScales(*this, channels);
+    for (DigitalChannel &channel : digitalChannels)
+        channel.UpdateHasOne();
     prepareStatusMode(*this);
     display.triggerDot = TimeToDot(truncateFiniteToInt(display.triggerTime));
     display.nameColumnWidth = settings->LeftMargin;
 
     for (AnalogChannel &channel : analogChannels)
         channel.DetectPhase();
-    for (DigitalChannel &channel : digitalChannels)
-        channel.UpdateHasOne();
     // Not a positive number (also a missing or garbled field): the nominal
     // 50 Hz.
     if (!(lineFreq > 0.0) || !std::isfinite(lineFreq))

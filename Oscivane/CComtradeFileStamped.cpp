@@ -5,11 +5,9 @@
 
 #include "AsciiFieldScanner.h"
 #include "DataLineReader.h"
-#include "DataRecordReader.h"
 #include "SampleSeries.h"
 
 #include <QFile>
-#include <QtEndian>
 
 #include <algorithm>
 #include <limits>
@@ -65,26 +63,6 @@ void readAscii(CComtradeFile &file, QFile &data, SampleSeries &series, int count
     series.markMissing(stored, count);
 }
 
-void readBinary(CComtradeFile &file, QFile &data, SampleSeries &series, int count)
-{
-    const qint64 recordBytes = SampleSeries::recordSize(file.analogCount, file.digitalCount);
-    DataRecordReader records(data, recordBytes);
-    qint64 *stamps = series.stamps();
-    int i = 0;
-    while (i < count) {
-        const uchar *chunk = nullptr;
-        const qint64 n = records.next(count - i, chunk);
-        if (n <= 0)
-            break;
-        for (qint64 r = 0; r < n; ++r)
-            stamps[i + r] = qFromLittleEndian<qint32>(chunk + r * recordBytes + 4);
-        series.storeRecords(chunk, n, i, recordBytes);
-        i += int(n);
-    }
-    // Records the file does not hold: invalid zeros with stamp 0.
-    series.markMissing(i, count);
-}
-
 qint64 stampDifference(qint64 current, qint64 previous)
 {
     qint64 d = 0;
@@ -130,26 +108,15 @@ bool CComtradeFile::ReadStampedDataFile()
     const qint64 count = stampedSampleCount;
     if (count < 1)
         return false;
-    if (analogChannels.size() != analogCount || digitalChannels.size() != digitalCount)
-        return false;
-
-    QFile data(datPath);
-    if (datPath.isEmpty() || !data.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        errorText = tr("Data File Open Failed") + datPath;
-        return false;
-    }
-    const qint64 channels = qint64(analogCount) + digitalCount;
-    const qint64 fileSamples =
-        isAscii ? SampleSeries::asciiCapacity(data.size(), channels)
-                : data.size() / SampleSeries::recordSize(analogCount, digitalCount);
-    if (!SampleSeries::checkCount(*this, count, fileSamples, true))
+    QFile data;
+    if (!SampleSeries::openDataFile(*this, data, count, true))
         return false;
 
     SampleSeries series(*this, int(count));
     if (isAscii)
         readAscii(*this, data, series, int(count));
     else
-        readBinary(*this, data, series, int(count));
+        series.readRecords(data, int(count), true);
     rebuildSegments(*this);
     return true;
 }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace {
 
@@ -341,42 +342,42 @@ int CComtradeFile::TimeToDot(int time) const
     return 0;
 }
 
+namespace {
+
+// The largest of the first count display entries (at most one per slot),
+// -1 for none.
+int largestEntry(const int *entries, int count)
+{
+    const int n = std::clamp(count, 0, CComtradeFile::maxChannels);
+    return std::accumulate(entries, entries + n, -1, [](int a, int b) { return std::max(a, b); });
+}
+
+bool holdsEntry(const int *entries, int count, int value)
+{
+    const int n = std::clamp(count, 0, CComtradeFile::maxChannels);
+    return std::find(entries, entries + n, value) != entries + n;
+}
+
+} // namespace
+
 int CComtradeFile::MaxAnalogGroup() const
 {
-    const int count = std::min(analogCount, maxChannels);
-    int best = -1;
-    for (int i = 0; i < count; ++i)
-        best = std::max(best, display.analogGroup[i]);
-    return best;
+    return largestEntry(display.analogGroup, analogCount);
 }
 
 int CComtradeFile::MaxDigitalSlot() const
 {
-    const int count = std::min(digitalCount, maxChannels);
-    int best = -1;
-    for (int i = 0; i < count; ++i)
-        best = std::max(best, display.digitalSlot[i]);
-    return best;
+    return largestEntry(display.digitalSlot, digitalCount);
 }
 
 bool CComtradeFile::IsAnalogGroupFree(int group) const
 {
-    const int count = std::min(analogCount, maxChannels);
-    for (int i = 0; i < count; ++i) {
-        if (display.analogGroup[i] == group)
-            return false;
-    }
-    return true;
+    return !holdsEntry(display.analogGroup, analogCount, group);
 }
 
 bool CComtradeFile::IsDigitalSlotFree(int slot) const
 {
-    const int count = std::min(digitalCount, maxChannels);
-    for (int i = 0; i < count; ++i) {
-        if (display.digitalSlot[i] == slot)
-            return false;
-    }
-    return true;
+    return !holdsEntry(display.digitalSlot, digitalCount, slot);
 }
 
 AnalogChannel *CComtradeFile::FindAnalogByName(const QString &name)

@@ -14,7 +14,6 @@
 #include <QTextStream>
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -59,26 +58,6 @@ QByteArray encodeForReaders(const QString &text)
 bool writeAll(QIODevice &device, const QByteArray &bytes)
 {
     return device.write(bytes) == bytes.size();
-}
-
-// Copies a finished scratch file over target in one step (QSaveFile), so an
-// existing target survives any failure.
-bool commitScratch(const QString &scratchPath, const QString &targetPath)
-{
-    QFile in(scratchPath);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    QSaveFile out(targetPath);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    while (!in.atEnd()) {
-        const QByteArray block = in.read(writeBlockBytes);
-        if (block.isEmpty() && in.error() != QFileDevice::NoError)
-            return false;
-        if (!writeAll(out, block))
-            return false;
-    }
-    return out.commit();
 }
 
 // Number of rate segments written: the segments that both vectors hold,
@@ -205,20 +184,24 @@ QString configProblem(const CComtradeFile &rec)
 }
 
 // Why the samples cannot be written so that the reader gets them back, or an
-// empty text. A BINARY record holds 16 bits per value.
+// empty text. A BINARY record holds 16 bits per value; in both types a
+// valid value must not be taken for the missing-value marker (-32768, or
+// anything beyond -99999 .. 99998 in ASCII).
 QString dataProblem(const CComtradeFile &rec)
 {
-    if (rec.isAscii)
-        return QString();
+    const qint32 lowest = rec.isAscii ? -99999 : -32767;
+    const qint32 highest = rec.isAscii ? 99998 : 32767;
     const int total = rec.TotalDots();
     for (const AnalogChannel &ch : rec.analogChannels) {
         const int n = std::min(total, ch.samples.size());
         const qint32 *samples = ch.samples.constData();
         for (int i = 0; i < n; ++i) {
             const qint32 v = samples[i];
-            if ((v < std::numeric_limits<qint16>::min() || v > std::numeric_limits<qint16>::max())
-                && (i >= ch.valid.size() || ch.valid.testBit(i)))
-                return CComtradeFile::tr("Sample %1 of channel %2 does not fit a BINARY data file")
+            if ((v < lowest || v > highest) && (i >= ch.valid.size() || ch.valid.testBit(i)))
+                return (rec.isAscii ? CComtradeFile::tr("Sample %1 of channel %2 does not fit an "
+                                                        "ASCII data file")
+                                    : CComtradeFile::tr("Sample %1 of channel %2 does not fit a "
+                                                        "BINARY data file"))
                     .arg(v)
                     .arg(ch.chId);
         }
@@ -388,18 +371,11 @@ bool writeDataTo(const CComtradeFile &rec, QSaveFile &file)
     return DataWriter(rec, file).write();
 }
 
-// Base name of a file name: cut before the first occurrence (beyond the
-// first character) of a companion suffix; the last suffix found decides.
+// Base name of a file name: cut before a companion suffix.
 QString saveBaseName(const QString &fileName)
 {
-    const QString upper = fileName.toUpper();
-    QString base = fileName;
-    for (const char *suffix : {".DAT", ".CFG", ".HDR", ".INF"}) {
-        const int at = upper.indexOf(QLatin1String(suffix));
-        if (at > 0)
-            base = fileName.left(at);
-    }
-    return base;
+    const int at = CompanionSuffixAt(fileName.toUpper());
+    return at < 0 ? fileName : fileName.left(at);
 }
 
 } // namespace
@@ -447,7 +423,7 @@ bool CComtradeFile::WriteInfFile()
     QTemporaryDir scratch;
     const QString scratchPath = scratch.filePath(QStringLiteral("info.INF"));
     if (!scratch.isValid() || !WriteIniFile(infSections, scratchPath)
-        || !commitScratch(scratchPath, infPath)) {
+        || !CopyFileReplacing(scratchPath, infPath)) {
         errorText = tr("Info File Open Failed") + infPath;
         return false;
     }
@@ -523,10 +499,10 @@ bool CComtradeFile::SaveAs(const QString &dir, const QString &fileName)
     QTemporaryDir scratch;
     if (scratch.isValid()) {
         if (WriteLabelFile(labels, scratch.path(), baseName))
-            commitScratch(LabelFilePath(scratch.path(), baseName), LabelFilePath(dir, baseName));
+            CopyFileReplacing(LabelFilePath(scratch.path(), baseName), LabelFilePath(dir, baseName));
         const QString auxScratch = scratch.filePath(QStringLiteral("document.AUX"));
         if (dfrConfig.Save(auxScratch))
-            commitScratch(auxScratch, JoinDirAndName(dir, baseName + QLatin1String(".AUX")));
+            CopyFileReplacing(auxScratch, JoinDirAndName(dir, baseName + QLatin1String(".AUX")));
     }
     return true;
 }

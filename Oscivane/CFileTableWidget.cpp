@@ -1,6 +1,7 @@
 #include "CFileTableWidget.h"
 
 #include "CMessageSeam.h"
+#include "RecordingFileTools.h"
 
 #include "CAccessGate.h"
 #include "CPathKit.h"
@@ -12,7 +13,6 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace {
@@ -20,8 +20,6 @@ namespace {
 // Answers of the host's permission service.
 const int gateReady = 0;
 const int rightHeld = 2;
-
-const int copyChunk = 1 << 20;
 
 const char *const companionSuffixes[] = {".dat", ".cnf", ".cfg"};
 
@@ -65,34 +63,13 @@ bool isSameFile(const QString &a, const QString &b)
     return !canonicalA.isEmpty() && canonicalA == QFileInfo(b).canonicalFilePath();
 }
 
-// Copies through a temporary file beside the target, which replaces the
-// target only once the whole copy is written: a failed copy leaves an
-// existing target as it was.
+// A failed copy leaves an existing target as it was; the copy gets the
+// source's permissions.
 bool copyReplacing(const QString &source, const QString &target)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
+    if (!CopyFileReplacing(source, target))
         return false;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray buffer(copyChunk, Qt::Uninitialized);
-    for (;;) {
-        const qint64 got = in.read(buffer.data(), buffer.size());
-        if (got < 0) {
-            out.cancelWriting();
-            return false;
-        }
-        if (got == 0)
-            break;
-        if (out.write(buffer.constData(), got) != got) {
-            out.cancelWriting();
-            return false;
-        }
-    }
-    if (!out.commit())
-        return false;
-    QFile::setPermissions(target, in.permissions());
+    QFile::setPermissions(target, QFile::permissions(source));
     return true;
 }
 
@@ -170,18 +147,17 @@ void CFileTableWidget::scanDirectory(const QString &dir, const QDir &root, QSet<
         return;
     visited.insert(canonical);
 
-    const QDir directory(dir);
+    // One listing serves both passes: the files first, then the
+    // subdirectories, each in the listing's time order.
     const QString device = root.relativeFilePath(dir);
-    const QFileInfoList files =
-        directory.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Time);
-    for (const QFileInfo &file : files)
-        if (file.suffix() == QLatin1String("dat"))
-            appendRow(file, device);
-
-    const QFileInfoList subdirs =
-        directory.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Time);
-    for (const QFileInfo &subdir : subdirs)
-        scanDirectory(dir + QDir::separator() + subdir.fileName(), root, visited);
+    const QFileInfoList entries = QDir(dir).entryInfoList(
+        QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Time);
+    for (const QFileInfo &entry : entries)
+        if (entry.isFile() && entry.suffix() == QLatin1String("dat"))
+            appendRow(entry, device);
+    for (const QFileInfo &entry : entries)
+        if (entry.isDir())
+            scanDirectory(dir + QDir::separator() + entry.fileName(), root, visited);
 }
 
 void CFileTableWidget::appendRow(const QFileInfo &file, const QString &device)

@@ -13,6 +13,8 @@
 #include <QTextStream>
 #include <QXmlStreamReader>
 
+#include <tuple>
+
 namespace {
 
 // A recorder document is a few kilobytes; anything far larger is not one and
@@ -148,90 +150,134 @@ QString serialise(const QDomDocument &document)
     return text;
 }
 
-template<typename Record, typename Build>
-void readChildren(const QDomElement &component, const QString &listName, QList<Record> &records,
-                  Build build)
+// One attribute of a record: its name and the member that takes it.
+template <class Record, class Value>
+struct Attribute
 {
-    const QDomElement list = component.firstChildElement(listName);
-    for (QDomElement item = list.firstChildElement(); !item.isNull(); item = item.nextSiblingElement())
-        records.append(build(item));
+    const char *name;
+    Value Record::*member;
+};
+
+template <class Record, class Value>
+constexpr Attribute<Record, Value> attribute(const char *name, Value Record::*member)
+{
+    return {name, member};
+}
+
+// The attributes of each element, in the order they are written.
+const auto configAttributes = std::make_tuple(
+    attribute("type", &CLBQConfigFile::type), attribute("analog", &CLBQConfigFile::analog),
+    attribute("binary", &CLBQConfigFile::binary),
+    attribute("sample_rate", &CLBQConfigFile::sample_rate));
+const auto componentAttributes = std::make_tuple(attribute("type", &DfrComponent::type),
+                                                 attribute("name", &DfrComponent::name),
+                                                 attribute("bay_no", &DfrComponent::bay_no));
+const auto analogAttributes = std::make_tuple(attribute("desc", &DfrAnalog::desc),
+                                              attribute("typeid", &DfrAnalog::typeid_),
+                                              attribute("rec_chnl", &DfrAnalog::rec_chnl));
+const auto binaryAttributes = std::make_tuple(
+    attribute("desc", &DfrBinary::desc), attribute("channel", &DfrBinary::channel),
+    attribute("relay_act", &DfrBinary::relay_act), attribute("recd_cntr", &DfrBinary::recd_cntr));
+const auto relationAttributes = std::make_tuple(attribute("bay_no", &DfrRelation::bay_no));
+const auto parameterAttributes = std::make_tuple(attribute("desc", &DfrParameter::desc),
+                                                 attribute("value", &DfrParameter::value),
+                                                 attribute("unit", &DfrParameter::unit));
+
+void readValue(const QDomElement &element, const char *name, QString &value)
+{
+    value = element.attribute(QLatin1String(name));
+}
+
+void readValue(const QDomElement &element, const char *name, int &value)
+{
+    value = element.attribute(QLatin1String(name)).toInt();
+}
+
+void readValue(const QDomElement &element, const char *name, float &value)
+{
+    value = element.attribute(QLatin1String(name)).toFloat();
+}
+
+void writeValue(QDomElement &element, const char *name, const QString &value)
+{
+    element.setAttribute(QLatin1String(name), value);
+}
+
+void writeValue(QDomElement &element, const char *name, int value)
+{
+    element.setAttribute(QLatin1String(name), value);
+}
+
+void writeValue(QDomElement &element, const char *name, float value)
+{
+    element.setAttribute(QLatin1String(name), QString::number(double(value), 'g', 6));
+}
+
+template <class Record, class Attributes>
+void readAttributes(const QDomElement &element, Record &record, const Attributes &attributes)
+{
+    std::apply([&](const auto &...a) { (readValue(element, a.name, record.*(a.member)), ...); },
+               attributes);
+}
+
+template <class Record, class Attributes>
+void writeAttributes(QDomElement &element, const Record &record, const Attributes &attributes)
+{
+    std::apply([&](const auto &...a) { (writeValue(element, a.name, record.*(a.member)), ...); },
+               attributes);
+}
+
+QDomElement appendElement(QDomElement &parent, const char *name)
+{
+    QDomElement element = parent.ownerDocument().createElement(QLatin1String(name));
+    parent.appendChild(element);
+    return element;
+}
+
+// Every child element of the component's list element is one record,
+// whatever its name.
+template <class Record, class Attributes>
+void readList(const QDomElement &component, const char *listName, QList<Record> &records,
+              const Attributes &attributes)
+{
+    const QDomElement list = component.firstChildElement(QLatin1String(listName));
+    for (QDomElement item = list.firstChildElement(); !item.isNull(); item = item.nextSiblingElement()) {
+        Record record;
+        readAttributes(item, record, attributes);
+        records.append(record);
+    }
+}
+
+template <class Record, class Attributes>
+void writeList(QDomElement &component, const char *listName, const char *itemName,
+               const QList<Record> &records, const Attributes &attributes)
+{
+    QDomElement list = appendElement(component, listName);
+    for (const Record &record : records) {
+        QDomElement item = appendElement(list, itemName);
+        writeAttributes(item, record, attributes);
+    }
 }
 
 DfrComponent readComponent(const QDomElement &element)
 {
     DfrComponent component;
-    component.type = element.attribute(QStringLiteral("type"));
-    component.name = element.attribute(QStringLiteral("name"));
-    component.bay_no = element.attribute(QStringLiteral("bay_no")).toInt();
-    readChildren(element, QStringLiteral("Analogs"), component.analogs, [](const QDomElement &e) {
-        DfrAnalog analog;
-        analog.desc = e.attribute(QStringLiteral("desc"));
-        analog.rec_chnl = e.attribute(QStringLiteral("rec_chnl")).toInt();
-        analog.typeid_ = e.attribute(QStringLiteral("typeid")).toInt();
-        return analog;
-    });
-    readChildren(element, QStringLiteral("Binaries"), component.binaries, [](const QDomElement &e) {
-        DfrBinary binary;
-        binary.desc = e.attribute(QStringLiteral("desc"));
-        binary.channel = e.attribute(QStringLiteral("channel")).toInt();
-        binary.relay_act = e.attribute(QStringLiteral("relay_act")).toInt();
-        binary.recd_cntr = e.attribute(QStringLiteral("recd_cntr")).toInt();
-        return binary;
-    });
-    readChildren(element, QStringLiteral("Parameters"), component.parameters, [](const QDomElement &e) {
-        DfrParameter parameter;
-        parameter.desc = e.attribute(QStringLiteral("desc"));
-        parameter.value = e.attribute(QStringLiteral("value")).toFloat();
-        parameter.unit = e.attribute(QStringLiteral("unit"));
-        return parameter;
-    });
-    readChildren(element, QStringLiteral("Relations"), component.relations, [](const QDomElement &e) {
-        DfrRelation relation;
-        relation.bay_no = e.attribute(QStringLiteral("bay_no")).toInt();
-        return relation;
-    });
+    readAttributes(element, component, componentAttributes);
+    readList(element, "Analogs", component.analogs, analogAttributes);
+    readList(element, "Binaries", component.binaries, binaryAttributes);
+    readList(element, "Parameters", component.parameters, parameterAttributes);
+    readList(element, "Relations", component.relations, relationAttributes);
     return component;
-}
-
-QDomElement appendElement(QDomElement &parent, const QString &name)
-{
-    QDomElement element = parent.ownerDocument().createElement(name);
-    parent.appendChild(element);
-    return element;
 }
 
 void writeComponent(QDomElement &root, const DfrComponent &component)
 {
-    QDomElement element = appendElement(root, QStringLiteral("Component"));
-    element.setAttribute(QStringLiteral("type"), component.type);
-    element.setAttribute(QStringLiteral("name"), component.name);
-    element.setAttribute(QStringLiteral("bay_no"), component.bay_no);
-
-    QDomElement analogs = appendElement(element, QStringLiteral("Analogs"));
-    for (const DfrAnalog &analog : component.analogs) {
-        QDomElement e = appendElement(analogs, QStringLiteral("Analog"));
-        e.setAttribute(QStringLiteral("desc"), analog.desc);
-        e.setAttribute(QStringLiteral("typeid"), analog.typeid_);
-        e.setAttribute(QStringLiteral("rec_chnl"), analog.rec_chnl);
-    }
-    QDomElement binaries = appendElement(element, QStringLiteral("Binaries"));
-    for (const DfrBinary &binary : component.binaries) {
-        QDomElement e = appendElement(binaries, QStringLiteral("Binary"));
-        e.setAttribute(QStringLiteral("desc"), binary.desc);
-        e.setAttribute(QStringLiteral("channel"), binary.channel);
-        e.setAttribute(QStringLiteral("relay_act"), binary.relay_act);
-        e.setAttribute(QStringLiteral("recd_cntr"), binary.recd_cntr);
-    }
-    QDomElement relations = appendElement(element, QStringLiteral("Relations"));
-    for (const DfrRelation &relation : component.relations)
-        appendElement(relations, QStringLiteral("Relation")).setAttribute(QStringLiteral("bay_no"), relation.bay_no);
-    QDomElement parameters = appendElement(element, QStringLiteral("Parameters"));
-    for (const DfrParameter &parameter : component.parameters) {
-        QDomElement e = appendElement(parameters, QStringLiteral("Parameter"));
-        e.setAttribute(QStringLiteral("desc"), parameter.desc);
-        e.setAttribute(QStringLiteral("value"), QString::number(double(parameter.value), 'g', 6));
-        e.setAttribute(QStringLiteral("unit"), parameter.unit);
-    }
+    QDomElement element = appendElement(root, "Component");
+    writeAttributes(element, component, componentAttributes);
+    writeList(element, "Analogs", "Analog", component.analogs, analogAttributes);
+    writeList(element, "Binaries", "Binary", component.binaries, binaryAttributes);
+    writeList(element, "Relations", "Relation", component.relations, relationAttributes);
+    writeList(element, "Parameters", "Parameter", component.parameters, parameterAttributes);
 }
 
 } // namespace
@@ -343,12 +389,9 @@ void CLBQConfigFile::ReadElement(QDomElement *root)
             continue;
         const QDomElement element = node.toElement();
         const QString name = element.tagName();
-        if (name == QLatin1String("Config")) {
-            type = element.attribute(QStringLiteral("type"));
-            analog = element.attribute(QStringLiteral("analog")).toInt();
-            binary = element.attribute(QStringLiteral("binary")).toInt();
-            sample_rate = element.attribute(QStringLiteral("sample_rate")).toInt();
-        } else if (name == QLatin1String("Component")) {
+        if (name == QLatin1String("Config"))
+            readAttributes(element, *this, configAttributes);
+        else if (name == QLatin1String("Component")) {
             components.append(readComponent(element));
         }
     }
@@ -358,11 +401,8 @@ void CLBQConfigFile::WriteElement(QDomElement *root) const
 {
     if (!root || root->isNull())
         return;
-    QDomElement config = appendElement(*root, QStringLiteral("Config"));
-    config.setAttribute(QStringLiteral("type"), type);
-    config.setAttribute(QStringLiteral("analog"), analog);
-    config.setAttribute(QStringLiteral("binary"), binary);
-    config.setAttribute(QStringLiteral("sample_rate"), sample_rate);
+    QDomElement config = appendElement(*root, "Config");
+    writeAttributes(config, *this, configAttributes);
     for (const DfrComponent &component : components)
         writeComponent(*root, component);
 }

@@ -50,6 +50,45 @@ const NamedColor namedColors[17] = {
 
 constexpr int sectionColorIndex = 2;
 
+// A switch or whole number read from the key of its own name, with the
+// text used when the key is missing.
+template <class T>
+struct NamedKey
+{
+    const char *key;
+    T CWaveToolEnv::*member;
+    const char *defaultText;
+};
+
+const NamedKey<bool> switchKeys[] = {
+    {"ShowWaveZone", &CWaveToolEnv::ShowWaveZone, "1"},
+    {"ShowDigitalZone", &CWaveToolEnv::ShowDigitalZone, "1"},
+    {"ShowTimeZone", &CWaveToolEnv::ShowTimeZone, "1"},
+    {"ShowLabel", &CWaveToolEnv::ShowLabel, "0"},
+    {"ShowBaseLine", &CWaveToolEnv::ShowBaseLine, "1"},
+    {"ShowTriggerLine", &CWaveToolEnv::ShowTriggerLine, "0"},
+    {"ShowGrid", &CWaveToolEnv::ShowGrid, "0"},
+    {"ShowVertGrid", &CWaveToolEnv::ShowVertGrid, "0"},
+    {"ShowCompLine", &CWaveToolEnv::ShowCompLine, "0"},
+    {"Extensive", &CWaveToolEnv::Extensive, "0"},
+    {"AnalysisEnable", &CWaveToolEnv::AnalysisEnable, "0"},
+    {"IsEndStamp", &CWaveToolEnv::IsEndStamp, "1"},
+    {"BaseCompute", &CWaveToolEnv::BaseCompute, "0"},
+    {"Cruise", &CWaveToolEnv::Cruise, "0"},
+};
+
+// The pane geometry of "WaveEnvSet.ini".
+const NamedKey<int> geometryKeys[] = {
+    {"LeftMargin", &CWaveToolEnv::LeftMargin, "300"},
+    {"TagsViewTop", &CWaveToolEnv::TagsViewTop, "348"},
+    {"TagsViewHgt", &CWaveToolEnv::TagsViewHgt, "232"},
+    {"WaveViewTop", &CWaveToolEnv::WaveViewTop, "0"},
+    {"WaveViewHgt", &CWaveToolEnv::WaveViewHgt, "348"},
+    {"TimeViewTop", &CWaveToolEnv::TimeViewTop, "580"},
+    {"TimeViewHgt", &CWaveToolEnv::TimeViewHgt, "55"},
+    {"MinViewHgt", &CWaveToolEnv::MinViewHgt, "0"},
+};
+
 // One palette in the order of namedColors; the SectionColor entry is used
 // by the black palette only, the schemes leave that colour alone.
 using Palette = QColor[17];
@@ -187,23 +226,9 @@ void CWaveToolEnv::LoadToolEnv()
     if (index < 0)
         return;
     const IniSection &main = sections.at(index);
-    auto flag = [&main](const char *key, const char *defaultText) {
-        return toBool(GetIniValue(main, QLatin1String(key), QLatin1String(defaultText)));
-    };
-    ShowWaveZone = flag("ShowWaveZone", "1");
-    ShowDigitalZone = flag("ShowDigitalZone", "1");
-    ShowTimeZone = flag("ShowTimeZone", "1");
-    ShowLabel = flag("ShowLabel", "0");
-    ShowBaseLine = flag("ShowBaseLine", "1");
-    ShowTriggerLine = flag("ShowTriggerLine", "0");
-    ShowGrid = flag("ShowGrid", "0");
-    ShowVertGrid = flag("ShowVertGrid", "0");
-    ShowCompLine = flag("ShowCompLine", "0");
-    Extensive = flag("Extensive", "0");
-    AnalysisEnable = flag("AnalysisEnable", "0");
-    IsEndStamp = flag("IsEndStamp", "1");
-    BaseCompute = flag("BaseCompute", "0");
-    Cruise = flag("Cruise", "0");
+    for (const NamedKey<bool> &named : switchKeys)
+        this->*named.member = toBool(
+            GetIniValue(main, QLatin1String(named.key), QLatin1String(named.defaultText)));
     WaveFilePath = GetIniValue(main, QStringLiteral("WaveFilePath"), QString());
 
     if ((index = FindIniSection(sections, group, QLatin1String(languageSection))) < 0)
@@ -244,14 +269,8 @@ void CWaveToolEnv::LoadEnvSet()
     loadReal(ZoomX, text("ZoomX", "1.0"), true);
     loadReal(WaveZoomY, text("WaveZoomY", "1.0"), true);
     loadReal(TagsZoomY, text("TagsZoomY", "1.0"), true);
-    LeftMargin = toInt32(text("LeftMargin", "300"));
-    TagsViewTop = toInt32(text("TagsViewTop", "348"));
-    TagsViewHgt = toInt32(text("TagsViewHgt", "232"));
-    WaveViewTop = toInt32(text("WaveViewTop", "0"));
-    WaveViewHgt = toInt32(text("WaveViewHgt", "348"));
-    TimeViewTop = toInt32(text("TimeViewTop", "580"));
-    TimeViewHgt = toInt32(text("TimeViewHgt", "55"));
-    MinViewHgt = toInt32(text("MinViewHgt", "0"));
+    for (const NamedKey<int> &named : geometryKeys)
+        this->*named.member = toInt32(text(named.key, named.defaultText));
     loadReal(WaveHeightRate, text("WaveHeightRate", "0.6"));
 }
 

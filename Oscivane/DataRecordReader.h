@@ -21,6 +21,24 @@ public:
     // valid until the next call; the number handed out, 0 at the end.
     qint64 next(qint64 maxRecords, const uchar *&records);
 
+    // Hands the records out in order, chunk by chunk, until maxRecords or
+    // the end of the file: store(records, first, n) for records first ..
+    // first + n - 1. Returns how many were handed out.
+    template <class Store>
+    qint64 readAll(qint64 maxRecords, Store store)
+    {
+        qint64 done = 0;
+        while (done < maxRecords) {
+            const uchar *chunk = nullptr;
+            const qint64 n = next(maxRecords - done, chunk);
+            if (n <= 0)
+                break;
+            store(chunk, done, n);
+            done += n;
+        }
+        return done;
+    }
+
     // Bytes delivered by the device so far.
     qint64 bytesRead() const { return delivered; }
     // Size of the read buffer: a whole number of records, at most one

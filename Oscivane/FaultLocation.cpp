@@ -25,8 +25,7 @@ public:
 
     Phasor row(int r, int i) const
     {
-        const double *x = rec.input[r];
-        return basis.transform([x](int t) { return x[t]; }, i);
+        return basis.rowPhasor(rec.input[r], i);
     }
 
     // first - second of two rows, x(t) - x(t - delay) when delay > 0.

@@ -45,8 +45,8 @@ void fourierMethod(AnalysisRecord &rec, const CycleBasis &basis, int n, int coun
     const double *current = rec.result[0];
     const double *voltage = rec.result[1];
     for (int i = n; i < count; ++i) {
-        Phasor c = basis.transform([current](int t) { return current[t]; }, i);
-        const Phasor u = basis.transform([voltage](int t) { return voltage[t]; }, i);
+        Phasor c = basis.rowPhasor(current, i);
+        const Phasor u = basis.rowPhasor(voltage, i);
         if (rotate)
             c = turnBack(c, theta);
         const double d = c.re * c.re + c.im * c.im;

@@ -31,8 +31,8 @@ PowerPair timeDomainSums(const double *c, const double *u, int i, int n, int cou
 
 PowerPair phasorSums(const CycleBasis &basis, const double *c, const double *u, int i)
 {
-    const Phasor ci = basis.transform([c](int t) { return c[t]; }, i);
-    const Phasor ui = basis.transform([u](int t) { return u[t]; }, i);
+    const Phasor ci = basis.rowPhasor(c, i);
+    const Phasor ui = basis.rowPhasor(u, i);
     return {ui.re * ci.re + ui.im * ci.im, ui.im * ci.re - ui.re * ci.im};
 }
 

@@ -20,6 +20,17 @@ QString JoinDirAndName(const QString &dir, const QString &name);
 // they are joined to a directory.
 bool IsPlainFileName(const QString &name);
 
+// Where the base name of a file name ends: the position, in the upper-cased
+// name, of the first occurrence beyond the first character of ".DAT",
+// ".CFG", ".HDR" or ".INF", the last of these found deciding; -1 when none
+// is found.
+int CompanionSuffixAt(const QString &upperName);
+
+// Copies source over target through a save file, which replaces the target
+// only once the whole copy is written: a failed copy leaves an existing
+// target as it was.
+bool CopyFileReplacing(const QString &source, const QString &target);
+
 // The last value of key in keys (keys compare exactly); empty when missing.
 QString KeyValue(const QList<IniKey> &keys, const QString &key);
 

@@ -2,11 +2,45 @@
 
 #include "AsciiFieldScanner.h"
 #include "CComtradeFile.h"
+#include "DataRecordReader.h"
 
+#include <QFile>
 #include <QtEndian>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+
+namespace {
+
+// A rate as a whole number of Hz, truncated; 0 where it cannot be one.
+qint64 wholeRate(double rate)
+{
+    if (!std::isfinite(rate) || std::fabs(rate) >= 9.0e18)
+        return 0;
+    return qint64(rate);
+}
+
+// The rounded period of a rate in microseconds; 0 for a rate that has none.
+double periodUs(double rate)
+{
+    if (!std::isfinite(rate) || rate <= 0.0)
+        return 0.0;
+    const double period = std::trunc(1000000.0 / rate + 0.5);
+    return std::isfinite(period) ? period : 0.0;
+}
+
+// Microseconds as a stamp, held within range where a nonsense rate would
+// leave it.
+qint64 toStamp(double us)
+{
+    if (!(std::fabs(us) < 9.0e18))
+        return std::isnan(us) ? 0 : (us > 0 ? Q_INT64_C(9000000000000000000)
+                                             : -Q_INT64_C(9000000000000000000));
+    return qint64(us);
+}
+
+} // namespace
 
 bool SampleSeries::checkCount(CComtradeFile &file, qint64 count, qint64 fileSamples,
                               bool allowMissing)
@@ -32,6 +66,43 @@ bool SampleSeries::checkCount(CComtradeFile &file, qint64 count, qint64 fileSamp
                          .arg(std::max<qint64>(0, fileSamples))
                          .arg(count);
     return false;
+}
+
+bool SampleSeries::openDataFile(CComtradeFile &file, QFile &data, qint64 count, bool allowMissing)
+{
+    if (file.analogChannels.size() != file.analogCount
+        || file.digitalChannels.size() != file.digitalCount)
+        return false;
+    data.setFileName(file.datPath);
+    if (file.datPath.isEmpty() || !data.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        file.errorText = CComtradeFile::tr("Data File Open Failed") + file.datPath;
+        return false;
+    }
+    const qint64 channels = qint64(file.analogCount) + file.digitalCount;
+    const qint64 fileSamples = file.isAscii
+                                   ? asciiCapacity(data.size(), channels)
+                                   : data.size() / recordSize(file.analogCount, file.digitalCount);
+    return checkCount(file, count, fileSamples, allowMissing);
+}
+
+void SampleSeries::fillRateStamps(const CComtradeFile &file, bool previousPeriod, qint64 *stamps,
+                                  qint64 total)
+{
+    const int segments = file.segmentLimit();
+    qint64 j = 0;
+    double base = 0.0;
+    for (int k = 0; k < segments; ++k) {
+        const qint64 rate = wholeRate(file.sampleRates.at(k));
+        const qint64 steps = qint64(file.segmentCount(k)) + (k == 0 ? 1 : 0);
+        if (k > 0)
+            base += previousPeriod ? periodUs(file.sampleRates.at(k - 1)) : periodUs(double(rate));
+        if (rate > 0) {
+            for (qint64 m = 0; m < steps && j < total; ++m)
+                stamps[j++] = toStamp(base + double(m * 1000000 / rate));
+        }
+        if (j > 0)
+            base = double(stamps[j - 1]);
+    }
 }
 
 qint64 SampleSeries::recordSize(int analogCount, int digitalCount)
@@ -115,6 +186,20 @@ void SampleSeries::storeRecords(const uchar *records, qint64 count, int first,
                 out[r] = char((*in >> shift) & 1);
         }
     }
+}
+
+void SampleSeries::readRecords(QIODevice &data, int count, bool takeStamps)
+{
+    const qint64 recordBytes = recordSize(int(analogData.size()), int(statusData.size()));
+    DataRecordReader records(data, recordBytes);
+    const qint64 read = records.readAll(count, [&](const uchar *chunk, qint64 first, qint64 n) {
+        if (takeStamps) {
+            for (qint64 r = 0; r < n; ++r)
+                stampData[first + r] = qFromLittleEndian<qint32>(chunk + r * recordBytes + 4);
+        }
+        storeRecords(chunk, n, int(first), recordBytes);
+    });
+    markMissing(int(read), count);
 }
 
 void SampleSeries::takeAsciiRow(const AsciiFieldScanner &scanner, qint32 *row, int index)

@@ -8,6 +8,8 @@
 class AsciiFieldScanner;
 class CComtradeFile;
 class QBitArray;
+class QFile;
+class QIODevice;
 
 // The per-sample series of a recording, sized once for a data file read and
 // written through plain pointers, so that the readers decode straight into
@@ -29,6 +31,20 @@ public:
     // recording's errorText says why.
     static bool checkCount(CComtradeFile &file, qint64 count, qint64 fileSamples,
                            bool allowMissing);
+
+    // Opens the recording's data file (datPath) for count samples: false
+    // without a message when the channel lists do not match the counts,
+    // false with the reason in errorText when the file cannot be opened or
+    // cannot back count samples (checkCount).
+    static bool openDataFile(CComtradeFile &file, QFile &data, qint64 count, bool allowMissing);
+
+    // The time of every sample from the rates, in microseconds from the
+    // first sample, into stamps[0 .. total). The first segment runs one step
+    // longer, so later segments start one index late. The gap before a
+    // segment is the previous segment's period from its exact rate
+    // (previousPeriod) or its own period from its whole-number rate.
+    static void fillRateStamps(const CComtradeFile &file, bool previousPeriod, qint64 *stamps,
+                               qint64 total);
 
     // Bytes of one BINARY record: number, time stamp, the analog values and
     // the status words.
@@ -58,6 +74,11 @@ public:
     // d / 8 of the status words (the bit order of GetBit). The value -32768
     // marks a missing analog value: stored 0 with its validity bit cleared.
     void storeRecords(const uchar *records, qint64 count, int first, qint64 recordBytes);
+
+    // The BINARY records of the data file in order for the samples
+    // 0 .. count - 1, with their time stamps (offset 4) when takeStamps;
+    // what a short file does not hold is marked missing.
+    void readRecords(QIODevice &data, int count, bool takeStamps);
 
     // The channel values of one scanned ASCII line (fields 2 onwards) as a
     // row for storeRows, for the sample at index. A value above 99998 or

@@ -16,12 +16,14 @@
 
 namespace {
 
-QPushButton *addButton(QWidget *parent, QHBoxLayout *row, const char *name)
+// A named child of parent, placed in layout.
+template <class Widget>
+Widget *addNamed(QWidget *parent, QBoxLayout *layout, const char *name)
 {
-    QPushButton *button = new QPushButton(parent);
-    button->setObjectName(QLatin1String(name));
-    row->addWidget(button);
-    return button;
+    Widget *widget = new Widget(parent);
+    widget->setObjectName(QLatin1String(name));
+    layout->addWidget(widget);
+    return widget;
 }
 
 QString translated(const char *text)
@@ -58,36 +60,26 @@ void Ui_COscivaneWidget::setupUi(QWidget *widget)
     verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
     verticalLayout->setContentsMargins(0, 0, 0, 0);
 
-    fileTable = new CFileTableWidget(layoutWidget);
-    fileTable->setObjectName(QStringLiteral("fileTable"));
-    verticalLayout->addWidget(fileTable);
+    fileTable = addNamed<CFileTableWidget>(layoutWidget, verticalLayout, "fileTable");
 
     horizontalLayout = new QHBoxLayout();
     horizontalLayout->setSpacing(6);
     horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
 
-    label = new QLabel(layoutWidget);
-    label->setObjectName(QStringLiteral("label"));
-    horizontalLayout->addWidget(label);
-    beginTime = new QDateTimeEdit(layoutWidget);
-    beginTime->setObjectName(QStringLiteral("beginTime"));
-    horizontalLayout->addWidget(beginTime);
-    label_2 = new QLabel(layoutWidget);
-    label_2->setObjectName(QStringLiteral("label_2"));
-    horizontalLayout->addWidget(label_2);
-    endTime = new QDateTimeEdit(layoutWidget);
-    endTime->setObjectName(QStringLiteral("endTime"));
-    horizontalLayout->addWidget(endTime);
-    search = addButton(layoutWidget, horizontalLayout, "search");
+    label = addNamed<QLabel>(layoutWidget, horizontalLayout, "label");
+    beginTime = addNamed<QDateTimeEdit>(layoutWidget, horizontalLayout, "beginTime");
+    label_2 = addNamed<QLabel>(layoutWidget, horizontalLayout, "label_2");
+    endTime = addNamed<QDateTimeEdit>(layoutWidget, horizontalLayout, "endTime");
+    search = addNamed<QPushButton>(layoutWidget, horizontalLayout, "search");
 
     horizontalSpacer = new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
     horizontalLayout->addItem(horizontalSpacer);
 
-    open = addButton(layoutWidget, horizontalLayout, "open");
-    delete_2 = addButton(layoutWidget, horizontalLayout, "delete_2");
-    export_2 = addButton(layoutWidget, horizontalLayout, "export_2");
-    print = addButton(layoutWidget, horizontalLayout, "print");
-    tableShow = addButton(layoutWidget, horizontalLayout, "tableShow");
+    open = addNamed<QPushButton>(layoutWidget, horizontalLayout, "open");
+    delete_2 = addNamed<QPushButton>(layoutWidget, horizontalLayout, "delete_2");
+    export_2 = addNamed<QPushButton>(layoutWidget, horizontalLayout, "export_2");
+    print = addNamed<QPushButton>(layoutWidget, horizontalLayout, "print");
+    tableShow = addNamed<QPushButton>(layoutWidget, horizontalLayout, "tableShow");
 
     verticalLayout->addLayout(horizontalLayout);
     splitter->addWidget(layoutWidget);

@@ -136,22 +136,27 @@ void RemoveBytes(QByteArray &target, int position, int count)
         target.truncate(position);
 }
 
+namespace {
+
+void setRoleColor(QWidget &widget, QPalette::ColorRole role, const QColor &color)
+{
+    QPalette palette = widget.palette();
+    palette.setColor(role, color);
+    widget.setPalette(palette);
+}
+
+} // namespace
+
 void SetBackgroundColor(QWidget *widget, const QColor &color)
 {
-    if (!widget)
-        return;
-    QPalette palette = widget->palette();
-    palette.setColor(widget->backgroundRole(), color);
-    widget->setPalette(palette);
+    if (widget)
+        setRoleColor(*widget, widget->backgroundRole(), color);
 }
 
 void SetForegroundColor(QWidget *widget, const QColor &color)
 {
-    if (!widget)
-        return;
-    QPalette palette = widget->palette();
-    palette.setColor(widget->foregroundRole(), color);
-    widget->setPalette(palette);
+    if (widget)
+        setRoleColor(*widget, widget->foregroundRole(), color);
 }
 
 QColor BackgroundColor(const QWidget *widget)

@@ -103,6 +103,20 @@ bool openRecording(QWidget *widget, const QString &file)
     return invoked && opened;
 }
 
+bool writeScreenshot(QWidget &window, const QString &path)
+{
+    // No text cursor or selection in the picture.
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus();
+    if (!window.grab().save(path, "PNG")) {
+        printError(QStringLiteral("could not write %1").arg(path));
+        return false;
+    }
+    std::printf("Screenshot written to %s\n",
+                QFileInfo(path).absoluteFilePath().toLocal8Bit().constData());
+    return true;
+}
+
 void closeModalBox()
 {
     if (QWidget *modal = QApplication::activeModalWidget())
@@ -158,16 +172,8 @@ int main(int argc, char *argv[])
         if (options.screenshot.isEmpty())
             return;
         QTimer::singleShot(settleMsecs, &window, [&]() {
-            // No text cursor or selection in the picture.
-            if (QWidget *focused = QApplication::focusWidget())
-                focused->clearFocus();
-            if (!window.grab().save(options.screenshot, "PNG")) {
-                printError(QStringLiteral("could not write %1").arg(options.screenshot));
+            if (!writeScreenshot(window, options.screenshot))
                 exitCode = 1;
-            } else {
-                std::printf("Screenshot written to %s\n",
-                            QFileInfo(options.screenshot).absoluteFilePath().toLocal8Bit().constData());
-            }
             QApplication::exit(exitCode);
         });
     });

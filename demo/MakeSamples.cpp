@@ -254,6 +254,47 @@ bool writeRecording(const QString &dir, const QString &base, const Recording &re
         && writeBytes(dir + QLatin1Char('/') + base + QStringLiteral(".dat"), data);
 }
 
+const QString phaseNames[3] = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+const double balancedAngles[3] = {0.0, -120.0, 120.0};
+
+// One channel per phase p = 0, 1, 2, named by id from the phase letter, with
+// the value value(p, t).
+void addPhases(Recording &r, const std::function<QString(const QString &)> &id,
+               const QString &circuit, const QString &unit, double multiplier, double primary,
+               double secondary, const std::function<double(int, double)> &value)
+{
+    for (int p = 0; p < 3; ++p)
+        r.analogs.append({id(phaseNames[p]), phaseNames[p], circuit, unit, multiplier, primary,
+                          secondary, [value, p](double t) { return value(p, t); }});
+}
+
+QString lowerId(const QString &prefix, const QString &phase)
+{
+    return prefix + phase.toLower();
+}
+
+// A B-C fault from t = 0, cleared at clearAt.
+struct BcFault
+{
+    double clearAt;
+    double rms;
+    double angle;
+    double tau; // of the decaying DC offset
+};
+
+// Current of phase p: B and C carry the fault current in opposite
+// directions, A (and every phase before the fault) its load current.
+double bcFaultCurrent(const BcFault &fault, int p, double t, double loadRms, double loadAngle)
+{
+    if (t >= fault.clearAt)
+        return 0.0;
+    if (t >= 0.0 && p > 0) {
+        const double sign = p == 1 ? 1.0 : -1.0;
+        return sign * faultWave(fault.rms, fault.angle, t, 0.0, fault.tau);
+    }
+    return wave(loadRms, loadAngle, t);
+}
+
 // Breaker, trip and start of a fault from t = 0, cleared at clearAt seconds.
 QList<Status> protectionStatuses(const QString &circuit, double tripAt, double clearAt)
 {
@@ -281,34 +322,21 @@ Recording faultAg1999()
     const double clearAt = 0.06;
     const QString bus = QStringLiteral("220kV Bus I");
     const QString line = QStringLiteral("Line 2201");
-    const double angles[3] = {0.0, -120.0, 120.0};
-    const QString names[3] = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
-    for (int p = 0; p < 3; ++p) {
-        const double angle = angles[p];
-        const bool faulted = p == 0;
-        r.analogs.append({QStringLiteral("U") + names[p].toLower(), names[p], bus,
-                          QStringLiteral("V"), 0.01, 220000.0, 100.0,
-                          [=](double t) {
-                              const bool inFault = t >= 0.0 && t < clearAt;
-                              if (!inFault)
-                                  return wave(57.7, angle, t);
-                              return faulted ? wave(14.0, angle - 6.0, t)
-                                             : wave(60.5, angle - 4.0, t);
-                          }});
-    }
-    for (int p = 0; p < 3; ++p) {
-        const double angle = angles[p] - 20.0;
-        const bool faulted = p == 0;
-        r.analogs.append({QStringLiteral("I") + names[p].toLower(), names[p], line,
-                          QStringLiteral("A"), 0.001, 1200.0, 1.0,
-                          [=](double t) {
-                              if (t >= clearAt)
-                                  return 0.0;
-                              if (t >= 0.0 && faulted)
-                                  return faultWave(7.5, -78.0, t, 0.0, 0.04);
-                              return wave(0.6, angle, t);
-                          }});
-    }
+    const auto voltageId = [](const QString &phase) { return lowerId(QStringLiteral("U"), phase); };
+    const auto currentId = [](const QString &phase) { return lowerId(QStringLiteral("I"), phase); };
+    addPhases(r, voltageId, bus, QStringLiteral("V"), 0.01, 220000.0, 100.0, [=](int p, double t) {
+        const double angle = balancedAngles[p];
+        if (!(t >= 0.0 && t < clearAt))
+            return wave(57.7, angle, t);
+        return p == 0 ? wave(14.0, angle - 6.0, t) : wave(60.5, angle - 4.0, t);
+    });
+    addPhases(r, currentId, line, QStringLiteral("A"), 0.001, 1200.0, 1.0, [=](int p, double t) {
+        if (t >= clearAt)
+            return 0.0;
+        if (t >= 0.0 && p == 0)
+            return faultWave(7.5, -78.0, t, 0.0, 0.04);
+        return wave(0.6, balancedAngles[p] - 20.0, t);
+    });
     const QList<Analog> phases = r.analogs.mid(3, 3);
     r.analogs.append({QStringLiteral("3I0"), QStringLiteral("N"), line, QStringLiteral("A"),
                       0.001, 1200.0, 1.0, [phases](double t) {
@@ -332,20 +360,11 @@ Recording feeder1991()
     r.analogs.append({QStringLiteral("Ua"), QStringLiteral("A"), feeder, QStringLiteral("V"),
                       0.01, 0, 0, [](double t) { return wave(57.7, 0.0, t); }});
     const double angles[3] = {-25.0, -145.0, 95.0};
-    const QString names[3] = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
-    for (int p = 0; p < 3; ++p) {
-        const double angle = angles[p];
-        r.analogs.append({QStringLiteral("I") + names[p].toLower(), names[p], feeder,
-                          QStringLiteral("A"), 0.001, 0, 0, [=](double t) {
-                              if (t >= clearAt)
-                                  return 0.0;
-                              if (t >= 0.0 && p > 0) {
-                                  const double sign = p == 1 ? 1.0 : -1.0;
-                                  return sign * faultWave(9.0, -150.0, t, 0.0, 0.03);
-                              }
-                              return wave(1.2, angle, t);
-                          }});
-    }
+    const auto currentId = [](const QString &phase) { return lowerId(QStringLiteral("I"), phase); };
+    const BcFault fault{clearAt, 9.0, -150.0, 0.03};
+    addPhases(r, currentId, feeder, QStringLiteral("A"), 0.001, 0, 0, [=](int p, double t) {
+        return bcFaultCurrent(fault, p, t, 1.2, angles[p]);
+    });
     r.statuses = {{QStringLiteral("Trip"), QString(), QString(), 0,
                    [=](double t) { return t >= 0.03 && t < clearAt + 0.02 ? 1 : 0; }},
                   {QStringLiteral("CB closed"), QString(), QString(), 1,
@@ -427,30 +446,17 @@ Recording chengdongBc(QTextCodec *gbk)
     const double clearAt = 0.07;
     const QString bus = QStringLiteral("220kV I母");
     const QString line = QStringLiteral("甲线");
-    const double angles[3] = {0.0, -120.0, 120.0};
-    const QString names[3] = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
-    for (int p = 0; p < 3; ++p) {
-        const double angle = angles[p];
-        r.analogs.append({QStringLiteral("I母%1相电压").arg(names[p]), names[p], bus,
-                          QStringLiteral("V"), 0.01, 220000.0, 100.0, [=](double t) {
-                              if (t >= 0.0 && t < clearAt && p > 0)
-                                  return wave(32.0, p == 1 ? -150.0 : 150.0, t);
-                              return wave(57.7, angle, t);
-                          }});
-    }
-    for (int p = 0; p < 3; ++p) {
-        const double angle = angles[p] - 15.0;
-        r.analogs.append({QStringLiteral("甲线%1相电流").arg(names[p]), names[p], line,
-                          QStringLiteral("A"), 0.001, 2400.0, 1.0, [=](double t) {
-                              if (t >= clearAt)
-                                  return 0.0;
-                              if (t >= 0.0 && p > 0) {
-                                  const double sign = p == 1 ? 1.0 : -1.0;
-                                  return sign * faultWave(6.0, -165.0, t, 0.0, 0.035);
-                              }
-                              return wave(0.4, angle, t);
-                          }});
-    }
+    const auto voltageId = [](const QString &phase) { return QStringLiteral("I母%1相电压").arg(phase); };
+    const auto currentId = [](const QString &phase) { return QStringLiteral("甲线%1相电流").arg(phase); };
+    addPhases(r, voltageId, bus, QStringLiteral("V"), 0.01, 220000.0, 100.0, [=](int p, double t) {
+        if (t >= 0.0 && t < clearAt && p > 0)
+            return wave(32.0, p == 1 ? -150.0 : 150.0, t);
+        return wave(57.7, balancedAngles[p], t);
+    });
+    const BcFault fault{clearAt, 6.0, -165.0, 0.035};
+    addPhases(r, currentId, line, QStringLiteral("A"), 0.001, 2400.0, 1.0, [=](int p, double t) {
+        return bcFaultCurrent(fault, p, t, 0.4, balancedAngles[p] - 15.0);
+    });
     r.statuses = {{QStringLiteral("甲线断路器合位"), QString(), line, 1,
                    [=](double t) { return t < clearAt ? 1 : 0; }},
                   {QStringLiteral("甲线保护跳闸"), QString(), line, 0,

@@ -2,6 +2,7 @@
 
 #include "CComtradeFile.h"
 #include "CWaveToolEnv.h"
+#include "RecordingBuilder.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -49,28 +50,9 @@ TestRecording oneSegment(int n, double rate, const QList<TestAnalog> &analog,
 
 namespace {
 
-void fillTimeStamps(CComtradeFile &rec)
-{
-    rec.timeStamps.clear();
-    double us = 0.0;
-    for (int k = 0; k < rec.segmentCounts.size(); ++k) {
-        const double step = rec.sampleRates.value(k) > 0.0 ? 1e6 / rec.sampleRates.at(k) : 0.0;
-        for (int l = 0; l < rec.segmentCounts.at(k); ++l) {
-            rec.timeStamps.append(qint64(std::llround(us)));
-            us += step;
-        }
-    }
-}
-
 void addAnalog(CComtradeFile &rec, const TestAnalog &a, int index)
 {
-    AnalogChannel c;
-    c.number = index + 1;
-    c.chId = a.chId;
-    c.unit = a.unit;
-    c.fileUnit = a.unit;
-    c.samples = a.samples;
-    c.valid = QBitArray(a.samples.size(), true);
+    AnalogChannel c = recording::analog(index + 1, a.chId, a.unit, a.samples);
     c.phaseCode = a.phaseCode;
     rec.analogChannels.append(c);
 
@@ -87,10 +69,7 @@ void addAnalog(CComtradeFile &rec, const TestAnalog &a, int index)
 
 void addStatus(CComtradeFile &rec, const TestStatus &s, int index)
 {
-    DigitalChannel c;
-    c.number = index + 1;
-    c.chId = s.chId;
-    c.states = s.states;
+    DigitalChannel c = recording::digital(index + 1, s.chId, s.states);
     c.UpdateHasOne();
     rec.digitalChannels.append(c);
 }
@@ -100,15 +79,12 @@ void addStatus(CComtradeFile &rec, const TestStatus &s, int index)
 std::unique_ptr<CComtradeFile> makeRecording(const TestRecording &plan)
 {
     auto rec = std::make_unique<CComtradeFile>();
-    rec->rateCount = plan.counts.size();
-    rec->segmentCounts = plan.counts;
-    rec->sampleRates = plan.rates;
+    recording::setSegments(*rec, plan.counts, plan.rates);
     rec->lineFreq = 50.0;
     rec->firstSampleOffsetMs = plan.firstSampleOffsetMs;
     rec->analogCount = plan.analog.size();
     rec->digitalCount = plan.status.size();
     rec->totalChannels = rec->analogCount + rec->digitalCount;
-    fillTimeStamps(*rec);
     for (int i = 0; i < plan.analog.size(); ++i)
         addAnalog(*rec, plan.analog.at(i), i);
     for (int i = 0; i < plan.status.size(); ++i)

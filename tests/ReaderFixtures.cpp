@@ -82,10 +82,7 @@ QByteArray asciiLines(const QVector<qint64> &stamps, int value)
 
 QString validPattern(const QBitArray &bits)
 {
-    QString pattern;
-    for (int i = 0; i < bits.size(); ++i)
-        pattern += bits.testBit(i) ? '1' : '0';
-    return pattern;
+    return testsupport::bitPattern(bits);
 }
 
 QVector<int> statesOf(const QByteArray &states)

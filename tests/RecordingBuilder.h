@@ -11,7 +11,9 @@
 #include <memory>
 
 // Recordings built in memory, as the readers would leave them, for tests of
-// the operations that run after reading.
+// the operations that run after reading. The wave view's recordings
+// (guisupport::makeRecording) and the writers' fixtures are built from the
+// same pieces.
 namespace recording {
 
 struct Segment
@@ -20,46 +22,90 @@ struct Segment
     int count;
 };
 
-// A recording with the given segments, analog channels (unit V) and status
-// channels; every series holds the segments' total of zeros, and sample i
-// is stamped at the end of the previous sample's period (the first at 0).
-inline std::unique_ptr<CComtradeFile> make(const QVector<Segment> &segments, int analog,
-                                           int status = 0)
+// An analog channel with every sample valid.
+inline AnalogChannel analog(int number, const QString &chId, const QString &unit,
+                            const QVector<qint32> &samples)
 {
-    auto file = std::make_unique<CComtradeFile>();
-    int total = 0;
-    for (const Segment &segment : segments) {
-        file->sampleRates.append(segment.rate);
-        file->segmentCounts.append(segment.count);
-        total += std::max(0, segment.count);
-    }
-    file->rateCount = segments.size();
-    file->analogCount = analog;
-    file->digitalCount = status;
-    file->totalChannels = analog + status;
-    qint64 stamp = 0;
-    for (const Segment &segment : segments) {
-        for (int k = 0; k < segment.count; ++k) {
-            file->timeStamps.append(stamp);
-            if (segment.rate > 0 && std::isfinite(segment.rate))
-                stamp += qint64(1000000.0 / segment.rate);
+    AnalogChannel channel;
+    channel.number = number;
+    channel.chId = chId;
+    channel.unit = unit;
+    channel.fileUnit = unit;
+    channel.samples = samples;
+    channel.valid = QBitArray(samples.size(), true);
+    return channel;
+}
+
+// An analog channel with the given value conversion (number 0, no name).
+inline AnalogChannel makeAnalog(const QString &unit, quint8 psCode, double primary,
+                                double secondary, double multiplier, double adder,
+                                const QVector<qint32> &samples)
+{
+    AnalogChannel channel = analog(0, QString(), unit, samples);
+    channel.psCode = psCode;
+    channel.primary = primary;
+    channel.secondary = secondary;
+    channel.multiplier = multiplier;
+    channel.adder = adder;
+    return channel;
+}
+
+inline DigitalChannel digital(int number, const QString &chId, const QByteArray &states)
+{
+    DigitalChannel channel;
+    channel.number = number;
+    channel.chId = chId;
+    channel.states = states;
+    return channel;
+}
+
+// The rate segments, and the time stamps of their samples in microseconds
+// from the first: sample i lies one period of its segment after sample
+// i - 1, rounded to a whole microsecond (a segment without a usable rate
+// adds no time).
+inline void setSegments(CComtradeFile &file, const QVector<int> &counts,
+                        const QVector<double> &rates)
+{
+    file.rateCount = counts.size();
+    file.segmentCounts = counts;
+    file.sampleRates = rates;
+    file.timeStamps.clear();
+    double us = 0.0;
+    for (int k = 0; k < counts.size(); ++k) {
+        const double rate = rates.value(k);
+        const double step = rate > 0.0 && std::isfinite(rate) ? 1e6 / rate : 0.0;
+        for (int l = 0; l < counts.at(k); ++l) {
+            file.timeStamps.append(qint64(std::llround(us)));
+            us += step;
         }
     }
-    for (int c = 0; c < analog; ++c) {
-        AnalogChannel channel;
-        channel.number = c + 1;
-        channel.chId = QStringLiteral("U%1").arg(c + 1);
-        channel.samples = QVector<qint32>(total, 0);
-        channel.valid = QBitArray(total, true);
-        file->analogChannels.append(channel);
+}
+
+// A recording with the given segments, analog channels U1, U2, ... (unit V)
+// and status channels S1, S2, ...; every series holds the segments' total
+// of zeros.
+inline std::unique_ptr<CComtradeFile> make(const QVector<Segment> &segments, int analogCount,
+                                           int statusCount = 0)
+{
+    auto file = std::make_unique<CComtradeFile>();
+    QVector<int> counts;
+    QVector<double> rates;
+    int total = 0;
+    for (const Segment &segment : segments) {
+        counts.append(segment.count);
+        rates.append(segment.rate);
+        total += std::max(0, segment.count);
     }
-    for (int d = 0; d < status; ++d) {
-        DigitalChannel channel;
-        channel.number = d + 1;
-        channel.chId = QStringLiteral("S%1").arg(d + 1);
-        channel.states = QByteArray(total, '\0');
-        file->digitalChannels.append(channel);
-    }
+    setSegments(*file, counts, rates);
+    file->analogCount = analogCount;
+    file->digitalCount = statusCount;
+    file->totalChannels = analogCount + statusCount;
+    for (int c = 0; c < analogCount; ++c)
+        file->analogChannels.append(
+            analog(c + 1, QStringLiteral("U%1").arg(c + 1), QStringLiteral("V"), QVector<qint32>(total, 0)));
+    for (int d = 0; d < statusCount; ++d)
+        file->digitalChannels.append(
+            digital(d + 1, QStringLiteral("S%1").arg(d + 1), QByteArray(total, '\0')));
     return file;
 }
 

@@ -5,6 +5,8 @@
 // alternative reader tests.
 
 #include "CComtradeFile.h"
+#include "TestSupport.h"
+#include "RecordingBuilder.h"
 
 #include <QFile>
 #include <QStringList>
@@ -13,27 +15,8 @@
 
 namespace fixtures {
 
-inline AnalogChannel analog(int number, const QString &chId, const QString &unit,
-                            const QVector<qint32> &samples)
-{
-    AnalogChannel ch;
-    ch.number = number;
-    ch.chId = chId;
-    ch.unit = unit;
-    ch.fileUnit = unit;
-    ch.samples = samples;
-    ch.valid = QBitArray(samples.size(), true);
-    return ch;
-}
-
-inline DigitalChannel digital(int number, const QString &chId, const QByteArray &states)
-{
-    DigitalChannel ch;
-    ch.number = number;
-    ch.chId = chId;
-    ch.states = states;
-    return ch;
-}
+using recording::analog;
+using recording::digital;
 
 // Two analog channels (Ia in kA, Ua in kV with sample 1 invalid) and two
 // status channels, three samples at 1000 Hz, ASCII, revision 1999.
@@ -122,10 +105,7 @@ inline QString joinNumbers(const QVector<qint32> &values)
 
 inline QString bitsOf(const QBitArray &bits)
 {
-    QString text;
-    for (int i = 0; i < bits.size(); ++i)
-        text += bits.testBit(i) ? '1' : '0';
-    return text;
+    return testsupport::bitPattern(bits);
 }
 
 // Every member the writers put into the file set, as one text per line.

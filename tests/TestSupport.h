@@ -4,12 +4,14 @@
 #include "CMessageSeam.h"
 
 #include <QApplication>
+#include <QBitArray>
 #include <QColor>
 #include <QList>
 #include <QQueue>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QtTest>
 
 #include <functional>
@@ -100,6 +102,53 @@ private:
 
 // The scripted seam of the running TestRun.
 ScriptedSeam &seam();
+
+// "1101" for a bit array.
+inline QString bitPattern(const QBitArray &bits)
+{
+    QString pattern;
+    for (int i = 0; i < bits.size(); ++i)
+        pattern += bits.testBit(i) ? QLatin1Char('1') : QLatin1Char('0');
+    return pattern;
+}
+
+// Gives a variable (a setting a test changes) a value for the rest of the
+// scope and puts the old value back at its end.
+template <class T>
+class ValueScope
+{
+public:
+    ValueScope(T &target, const T &value)
+        : target(target)
+        , previous(target)
+    {
+        target = value;
+    }
+    ~ValueScope() { target = previous; }
+    ValueScope(const ValueScope &) = delete;
+    ValueScope &operator=(const ValueScope &) = delete;
+
+private:
+    T &target;
+    T previous;
+};
+
+// Makes the named codec the locale's for the rest of the scope.
+class LocaleCodecScope
+{
+public:
+    explicit LocaleCodecScope(const char *name)
+        : previous(QTextCodec::codecForLocale())
+    {
+        QTextCodec::setCodecForLocale(QTextCodec::codecForName(name));
+    }
+    ~LocaleCodecScope() { QTextCodec::setCodecForLocale(previous); }
+    LocaleCodecScope(const LocaleCodecScope &) = delete;
+    LocaleCodecScope &operator=(const LocaleCodecScope &) = delete;
+
+private:
+    QTextCodec *previous;
+};
 
 } // namespace testsupport
 

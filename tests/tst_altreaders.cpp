@@ -12,21 +12,6 @@ using namespace fixtures;
 
 namespace {
 
-// Restores the stamp-gap setting a test changed.
-class EndStampScope
-{
-public:
-    explicit EndStampScope(bool on)
-        : previous(CWaveToolEnv::Instance()->IsEndStamp)
-    {
-        CWaveToolEnv::Instance()->IsEndStamp = on;
-    }
-    ~EndStampScope() { CWaveToolEnv::Instance()->IsEndStamp = previous; }
-
-private:
-    bool previous;
-};
-
 QByteArray little16(int v)
 {
     QByteArray bytes(2, 0);
@@ -65,10 +50,7 @@ std::unique_ptr<CComtradeFile> configured(int analogCount, int digitalCount, int
 
 QString validBits(const AnalogChannel &ch)
 {
-    QString bits;
-    for (int i = 0; i < ch.valid.size(); ++i)
-        bits += ch.valid.testBit(i) ? '1' : '0';
-    return bits;
+    return testsupport::bitPattern(ch.valid);
 }
 
 } // namespace
@@ -206,7 +188,7 @@ private slots:
         QFETCH(QVector<qint32>, counts);
         QFETCH(QVector<double>, rates);
         QFETCH(QVector<qint64>, stamps);
-        const EndStampScope scope(endStamp);
+        const testsupport::ValueScope<bool> scope(CWaveToolEnv::Instance()->IsEndStamp, endStamp);
         auto rec = configured(1, 0, 0);
         rec->rateCount = counts.size();
         rec->segmentCounts = counts;

@@ -21,10 +21,7 @@ QString corpusDir()
 
 QString bits(const QBitArray &array)
 {
-    QString text;
-    for (int i = 0; i < array.size(); ++i)
-        text += array.testBit(i) ? QLatin1Char('1') : QLatin1Char('0');
-    return text;
+    return testsupport::bitPattern(array);
 }
 
 std::unique_ptr<CComtradeFile> openCase(const QString &name, bool *ok)

@@ -43,21 +43,6 @@ WaveLabel makeLabel(const QString &channel, const QString &text, int anchor, dou
     return label;
 }
 
-// Restores the locale's codec that a test replaced.
-class LocaleCodecScope
-{
-public:
-    explicit LocaleCodecScope(const char *name)
-        : previous(QTextCodec::codecForLocale())
-    {
-        QTextCodec::setCodecForLocale(QTextCodec::codecForName(name));
-    }
-    ~LocaleCodecScope() { QTextCodec::setCodecForLocale(previous); }
-
-private:
-    QTextCodec *previous;
-};
-
 const char *const labelA = "Ua,A,1,,Arial,0,0,9,1,2,3,4";
 const char *const labelB = "Ub,B,2,,Arial,0,0,9,1,2,3,4";
 const char *const describedA = "Ua|A|1||Arial|0|0|9|1|2|3x4";
@@ -239,7 +224,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QByteArray, bytes);
-        const LocaleCodecScope latin1("ISO-8859-1");
+        const testsupport::LocaleCodecScope latin1("ISO-8859-1");
         QVERIFY(WriteLabelFile({makeLabel("Ua", text, 1, 2)}, ".", "codec"));
         QCOMPARE(readAll("codec.LABEL"), "1\nUa," + bytes + ",1,,Arial,0,0,9,10,2,60,60\n");
         QList<WaveLabel> back;

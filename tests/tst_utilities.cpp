@@ -20,10 +20,7 @@ QBitArray bitsOf(const QString &pattern)
 
 QString patternOf(const QBitArray &bits)
 {
-    QString pattern;
-    for (int i = 0; i < bits.size(); ++i)
-        pattern += bits.testBit(i) ? QLatin1Char('1') : QLatin1Char('0');
-    return pattern;
+    return testsupport::bitPattern(bits);
 }
 
 } // namespace

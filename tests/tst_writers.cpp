@@ -16,36 +16,6 @@ using namespace fixtures;
 
 namespace {
 
-// Restores the locale's codec that a test replaced.
-class LocaleCodecScope
-{
-public:
-    explicit LocaleCodecScope(const char *name)
-        : previous(QTextCodec::codecForLocale())
-    {
-        QTextCodec::setCodecForLocale(QTextCodec::codecForName(name));
-    }
-    ~LocaleCodecScope() { QTextCodec::setCodecForLocale(previous); }
-
-private:
-    QTextCodec *previous;
-};
-
-// Restores the date order setting a test changed.
-class DateOptionScope
-{
-public:
-    explicit DateOptionScope(int option)
-        : previous(CWaveToolEnv::Instance()->DateOption)
-    {
-        CWaveToolEnv::Instance()->DateOption = option;
-    }
-    ~DateOptionScope() { CWaveToolEnv::Instance()->DateOption = previous; }
-
-private:
-    int previous;
-};
-
 void applyVariant(const QString &variant, CComtradeFile &rec)
 {
     if (variant == "noRevYear") {
@@ -255,7 +225,7 @@ private slots:
         QFETCH(QDateTime, when);
         QFETCH(int, dateOption);
         QFETCH(QString, expected);
-        const DateOptionScope scope(dateOption);
+        const testsupport::ValueScope<int> scope(CWaveToolEnv::Instance()->DateOption, dateOption);
         auto rec = smallRecording();
         rec->startDateTime = when;
         QString text;
@@ -431,7 +401,7 @@ private slots:
         QFETCH(QByteArray, locale);
         QFETCH(QString, text);
         QFETCH(QByteArray, bytes);
-        const LocaleCodecScope scope(locale.constData());
+        const testsupport::LocaleCodecScope scope(locale.constData());
         auto rec = smallRecording();
         rec->headerText = text;
         QTemporaryDir dir;
@@ -603,6 +573,12 @@ private slots:
             << "lineBreak" << "The text \"S\n1\" holds a comma or a line break";
         QTest::newRow("sample beyond 16 bits in BINARY")
             << "binaryRange" << "Sample 40000 of channel Ia does not fit a BINARY data file";
+        QTest::newRow("valid sample equal to the BINARY missing marker")
+            << "binaryMarker" << "Sample -32768 of channel Ia does not fit a BINARY data file";
+        QTest::newRow("valid sample equal to the ASCII missing marker")
+            << "asciiMarker" << "Sample 99999 of channel Ia does not fit an ASCII data file";
+        QTest::newRow("valid sample below the ASCII range")
+            << "asciiLow" << "Sample -100000 of channel Ia does not fit an ASCII data file";
         QTest::newRow("too many analog channels")
             << "channels" << "Channel Count Over Limited(2048A,2048D)!";
         QTest::newRow("rate 0 with samples")
@@ -623,6 +599,13 @@ private slots:
         } else if (variant == "binaryRange") {
             rec->isAscii = false;
             rec->analogChannels[0].samples[2] = 40000;
+        } else if (variant == "binaryMarker") {
+            rec->isAscii = false;
+            rec->analogChannels[0].samples[2] = -32768;
+        } else if (variant == "asciiMarker") {
+            rec->analogChannels[0].samples[2] = 99999;
+        } else if (variant == "asciiLow") {
+            rec->analogChannels[0].samples[2] = -100000;
         } else if (variant == "channels") {
             for (int i = 0; i < 2047; ++i)
                 rec->analogChannels.append(rec->analogChannels.at(0));
@@ -728,7 +711,7 @@ private slots:
     {
         QFETCH(QDateTime, when);
         QFETCH(int, dateOption);
-        const DateOptionScope scope(dateOption);
+        const testsupport::ValueScope<int> scope(CWaveToolEnv::Instance()->DateOption, dateOption);
         auto rec = smallRecording();
         rec->startDateTime = when;
         rec->triggerDateTime = when.addMSecs(100);
