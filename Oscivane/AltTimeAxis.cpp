@@ -6,37 +6,21 @@
 
 #include "CComtradeFile.h"
 #include "CTimeAxisShow.h"
+#include "SafeNumbers.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 namespace {
 
-qint64 truncate64(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= 9.2e18)
-        return LLONG_MAX;
-    if (value <= -9.2e18)
-        return LLONG_MIN;
-    return qint64(value);
-}
-
-int narrow(qint64 value)
-{
-    return int(std::clamp<qint64>(value, INT_MIN, INT_MAX));
-}
-
 qint64 roundHalfAway(double value)
 {
-    return truncate64(std::round(value));
+    return truncateToInt64(std::round(value));
 }
 
 QLine tick(qint64 x, int y0, int y1)
 {
-    const int at = narrow(x);
+    const int at = narrowToInt(x);
     return QLine(at, y0, at, y1);
 }
 
@@ -44,7 +28,7 @@ QLine tick(qint64 x, int y0, int y1)
 void axisLine(AltAxisDrawing &out, qint64 from, qint64 to, int y)
 {
     if (from <= to)
-        out.lines.append(QLine(narrow(from), y, narrow(to), y));
+        out.lines.append(QLine(narrowToInt(from), y, narrowToInt(to), y));
 }
 
 // The first multiple m >= 1 of a step whose position x0 + m * spacing may
@@ -53,13 +37,65 @@ qint64 firstStep(double from, double x0, double spacing)
 {
     if (!(spacing > 0))
         return 1;
-    return std::max<qint64>(1, truncate64((from - x0) / spacing) - 1);
+    return std::max<qint64>(1, truncateToInt64((from - x0) / spacing) - 1);
 }
 
 // Pixels per step of the step painters: at least one sampling width.
 double stepPixels(double value, double samplingWidth)
 {
     return samplingWidth > value ? samplingWidth : value;
+}
+
+// One segment of the step painters: its ends in pixels, the samples the
+// step table counts in it and the pixels per sample.
+struct StepSegment
+{
+    qint64 sx;
+    qint64 ex;
+    qint64 n;
+    double p;
+};
+
+// The screen painters' origin, scroll offset and tick area.
+struct ScreenView
+{
+    qint64 o;
+    qint64 h;
+    int left;
+    int right;
+};
+
+// Minor ticks (10 long) and labelled major ticks (12 long) of one segment
+// on screen, at whole multiples of the step table's spacing.
+void stepTicks(AltAxisDrawing &out, const CComtradeFile &rec, const AltTimeAxis::StepSpacing &spacing,
+               const StepSegment &seg, const ScreenView &view)
+{
+    const double sw = rec.display.samplingWidth;
+    const qint64 h = view.h;
+    const qint64 ms = truncateToInt64(0.5 + spacing.minor / seg.p);
+    if (ms > 1) {
+        const double every = seg.p * double(ms);
+        for (qint64 m = firstStep(double(view.left + h), double(seg.sx), every); m <= seg.n / ms; ++m) {
+            const qint64 x = seg.sx + truncateToInt64(0.5 + double(m) * every);
+            if (x + 5 * sw > seg.ex || x - h > view.right)
+                break;
+            if (x - h >= view.left)
+                out.lines.append(tick(x - h, 0, 10));
+        }
+    }
+    const qint64 mj = std::max<qint64>(1, truncateToInt64(0.5 + spacing.major / seg.p));
+    const double every = seg.p * double(mj);
+    // A label reaches 45 pixels right of its tick.
+    for (qint64 m = firstStep(double(view.left + h - 50), double(seg.sx), every); m <= seg.n / mj; ++m) {
+        const qint64 x = seg.sx + truncateToInt64(0.5 + double(m) * every);
+        if (x + 5 * sw > seg.ex || x - h > view.right)
+            break;
+        if (x - h < view.left - 50)
+            continue;
+        out.lines.append(tick(x - h, 0, 12));
+        out.labels.append({QRect(narrowToInt(x - h - 5), 18, 50, 50),
+                           AltTimeAxis::screenLabelText(roundHalfAway(rec.XToTime(narrowToInt(x - view.o))))});
+    }
 }
 
 } // namespace
@@ -103,11 +139,11 @@ AltAxisDrawing AltTimeAxis::bySamples(const CComtradeFile &rec, int origin, int 
     // A sample without a time stamp has no time to label.
     const qint64 count = std::min<qint64>(rec.TotalDots(), rec.timeStamps.size());
     // The visible samples, found from the scroll offset.
-    const qint64 first = std::max<qint64>(0, truncate64(double(left + h - o - 51) / q - 1.0));
-    const qint64 last = std::min(count, truncate64(double(right + h - o + 51) / q + 1.0));
-    const auto xOf = [&](qint64 j) { return truncate64(double(o) + double(j) * q - double(h)); };
+    const qint64 first = std::max<qint64>(0, truncateToInt64(double(left + h - o - 51) / q - 1.0));
+    const qint64 last = std::min(count, truncateToInt64(double(right + h - o + 51) / q + 1.0));
+    const auto xOf = [&](qint64 j) { return truncateToInt64(double(o) + double(j) * q - double(h)); };
     const qint64 *ts = rec.timeStamps.constData();
-    const qint64 step = std::max<qint64>(1, truncate64(0.5 + 20.0 / q));
+    const qint64 step = std::max<qint64>(1, truncateToInt64(0.5 + 20.0 / q));
     const int segments = rec.segmentLimit();
     qint64 s = 0;
     for (int k = 0; k < segments && s < last; ++k) {
@@ -120,13 +156,13 @@ AltAxisDrawing AltTimeAxis::bySamples(const CComtradeFile &rec, int origin, int 
         const bool lastSegment = k == segments - 1;
         for (qint64 j = std::max(s, first); j < std::min(e, last); ++j) {
             const qint64 x = xOf(j);
-            if (truncate64(double(j) * q) % 2 == 0)
+            if (truncateToInt64(double(j) * q) % 2 == 0)
                 out.lines.append(tick(x, 0, 5));
             if (j == s || (lastSegment && j == e - 1)) {
                 out.lines.append(tick(x, 0, 12));
                 out.lines.append(tick(x + 1, 0, 12));
-                out.labels.append({QRect(narrow(x - 5), 18, 50, 50),
-                                   screenLabelText(truncate64(double(ts[j]) / 1000.0))});
+                out.labels.append({QRect(narrowToInt(x - 5), 18, 50, 50),
+                                   screenLabelText(truncateToInt64(double(ts[j]) / 1000.0))});
             }
         }
         // Labelled ticks about every 20 pixels.
@@ -141,8 +177,8 @@ AltAxisDrawing AltTimeAxis::bySamples(const CComtradeFile &rec, int origin, int 
             out.lines.append(tick(x, 0, 12));
             // One past the segment's last sample has no sample of its own
             // in the last segment: its time is the segment's end.
-            const qint64 ms = d == e ? rec.SegmentEndTime(k) : rec.DotToTime(narrow(d));
-            out.labels.append({QRect(narrow(x - 5), 18, 50, 50), screenLabelText(ms)});
+            const qint64 ms = d == e ? rec.SegmentEndTime(k) : rec.DotToTime(narrowToInt(d));
+            out.labels.append({QRect(narrowToInt(x - 5), 18, 50, 50), screenLabelText(ms)});
         }
         s = e;
     }
@@ -170,9 +206,9 @@ AltAxisDrawing AltTimeAxis::bySteps(const CComtradeFile &rec, int origin, int le
         // Nothing of a segment ending this far left reaches the view.
         if (ex - h + 50 < left)
             continue;
-        const qint64 n = truncate64(double(ex - sx) / p + 0.5) + 1;
-        for (qint64 j = std::max<qint64>(0, truncate64((left + h - sx) / p) - 1); j < n; ++j) {
-            const qint64 at = sx + truncate64(0.5 + double(j) * p);
+        const qint64 n = truncateToInt64(double(ex - sx) / p + 0.5) + 1;
+        for (qint64 j = std::max<qint64>(0, truncateToInt64((left + h - sx) / p) - 1); j < n; ++j) {
+            const qint64 at = sx + truncateToInt64(0.5 + double(j) * p);
             if (at > ex || at - h > right)
                 break;
             if (at - h >= left)
@@ -180,37 +216,13 @@ AltAxisDrawing AltTimeAxis::bySteps(const CComtradeFile &rec, int origin, int le
         }
         out.lines.append(tick(sx - h, 0, 24));
         out.lines.append(tick(ex - h, 0, 24));
-        out.labels.append({QRect(narrow(sx - h), 18, 50, 50), screenLabelText(rec.SegmentStartTime(k))});
+        out.labels.append({QRect(narrowToInt(sx - h), 18, 50, 50), screenLabelText(rec.SegmentStartTime(k))});
         if (k == segments - 1)
-            out.labels.append({QRect(narrow(ex - h), 13, 50, 50), screenLabelText(rec.SegmentEndTime(k))});
+            out.labels.append({QRect(narrowToInt(ex - h), 13, 50, 50), screenLabelText(rec.SegmentEndTime(k))});
         // Segments without a rate have no time to divide.
-        if (!rec.segmentHasRate(k))
-            continue;
-        const StepSpacing spacing = stepSpacing(rec.sampleRates.at(k), sw, zoom, true);
-        const qint64 ms = truncate64(0.5 + spacing.minor / p);
-        if (ms > 1) {
-            const double every = p * double(ms);
-            for (qint64 m = firstStep(double(left + h), double(sx), every); m <= n / ms; ++m) {
-                const qint64 x = sx + truncate64(0.5 + double(m) * every);
-                if (x + 5 * sw > ex || x - h > right)
-                    break;
-                if (x - h >= left)
-                    out.lines.append(tick(x - h, 0, 10));
-            }
-        }
-        const qint64 mj = std::max<qint64>(1, truncate64(0.5 + spacing.major / p));
-        const double every = p * double(mj);
-        // A label reaches 45 pixels right of its tick.
-        for (qint64 m = firstStep(double(left + h - 50), double(sx), every); m <= n / mj; ++m) {
-            const qint64 x = sx + truncate64(0.5 + double(m) * every);
-            if (x + 5 * sw > ex || x - h > right)
-                break;
-            if (x - h < left - 50)
-                continue;
-            out.lines.append(tick(x - h, 0, 12));
-            out.labels.append({QRect(narrow(x - h - 5), 18, 50, 50),
-                               screenLabelText(roundHalfAway(rec.XToTime(narrow(x - o))))});
-        }
+        if (rec.segmentHasRate(k))
+            stepTicks(out, rec, AltTimeAxis::stepSpacing(rec.sampleRates.at(k), sw, zoom, true),
+                      StepSegment{sx, ex, n, p}, ScreenView{o, h, left, right});
     }
     return out;
 }
@@ -226,7 +238,7 @@ AltAxisDrawing AltTimeAxis::printBySteps(const CComtradeFile &rec, const QRect &
     axisLine(out, std::max<qint64>(left, 0), std::min<qint64>(right, rec.TotalWidth()), y0);
     const double sw = rec.display.samplingWidth;
     const double zoom = rec.display.zoomX;
-    const double p = stepPixels(double(truncate64(sw * zoom + 0.5)), sw);
+    const double p = stepPixels(double(truncateToInt64(sw * zoom + 0.5)), sw);
     if (!std::isfinite(p) || p <= 0)
         return out;
     const auto within = [&](qint64 x) { return x >= left && x <= right; };
@@ -236,29 +248,29 @@ AltAxisDrawing AltTimeAxis::printBySteps(const CComtradeFile &rec, const QRect &
         const qint64 ex = rec.SegmentEndX(k);
         if (sx > right)
             break;
-        const qint64 n = truncate64(double(ex - sx) / p + 0.5) + 1;
+        const qint64 n = truncateToInt64(double(ex - sx) / p + 0.5) + 1;
         if (within(sx))
             out.lines.append(tick(sx, y0, y1));
         if (within(ex))
             out.lines.append(tick(ex, y0, y1));
         if (within(sx))
-            out.labels.append({QRect(narrow(sx), textTop, 50, 50), printLabelText(rec.SegmentStartTime(k))});
+            out.labels.append({QRect(narrowToInt(sx), textTop, 50, 50), printLabelText(rec.SegmentStartTime(k))});
         if (k == segments - 1 && within(ex))
-            out.labels.append({QRect(narrow(ex), textTop, 50, 50), printLabelText(rec.SegmentEndTime(k))});
+            out.labels.append({QRect(narrowToInt(ex), textTop, 50, 50), printLabelText(rec.SegmentEndTime(k))});
         if (!rec.segmentHasRate(k))
             continue;
         const StepSpacing spacing = stepSpacing(rec.sampleRates.at(k), sw, zoom, false);
-        const qint64 mj = std::max<qint64>(1, truncate64(0.5 + spacing.major / p));
+        const qint64 mj = std::max<qint64>(1, truncateToInt64(0.5 + spacing.major / p));
         const double every = p * double(mj);
         for (qint64 m = firstStep(double(left), double(sx), every); m <= n / mj; ++m) {
-            const qint64 x = sx + truncate64(0.5 + double(m) * every);
+            const qint64 x = sx + truncateToInt64(0.5 + double(m) * every);
             if (x < left)
                 continue;
             if (x > right || x + 5 * sw > ex)
                 break;
             out.lines.append(tick(x, y0, y1));
-            const QRect box = top ? QRect(narrow(x - 5), 3, 30, 20) : QRect(narrow(x - 5), 7, 20, 20);
-            out.labels.append({box, printLabelText(roundHalfAway(rec.XToTime(narrow(x))))});
+            const QRect box = top ? QRect(narrowToInt(x - 5), 3, 30, 20) : QRect(narrowToInt(x - 5), 7, 20, 20);
+            out.labels.append({box, printLabelText(roundHalfAway(rec.XToTime(narrowToInt(x))))});
         }
     }
     return out;

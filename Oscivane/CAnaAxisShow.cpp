@@ -3,25 +3,22 @@
 #include "CAnalogueShow.h"
 #include "CComtradeFile.h"
 #include "CMessageSeam.h"
-#include "CTimeAxisShow.h"
 #include "CVerticalSlider.h"
 #include "CWaveShow.h"
 #include "CWaveToolEnv.h"
+#include "SafeNumbers.h"
+#include "WavePanes.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QRubberBand>
-#include <QScrollBar>
-#include <QWheelEvent>
 #include <qdrawutil.h>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 namespace {
@@ -32,6 +29,18 @@ constexpr int textFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
 int rowHeightOf(const WaveDisplayAttr &d)
 {
     return std::clamp(d.nameRowHeight, 0, maxRowHeight);
+}
+
+// Which band numbers below 2048 some analog channel uses.
+QVector<bool> bandsInUse(const CComtradeFile &rec)
+{
+    const WaveDisplayAttr &d = rec.display;
+    QVector<bool> used(CAnaAxisShow::BandSlots, false);
+    const int count = CAnaAxisShow::ChannelCount(rec);
+    for (int i = 0; i < count; ++i)
+        if (d.analogGroup[i] >= 0 && d.analogGroup[i] < CAnaAxisShow::BandSlots)
+            used[d.analogGroup[i]] = true;
+    return used;
 }
 
 // The first channel of the band with the identifier of its i-th channel:
@@ -54,10 +63,7 @@ CAnaAxisShow::CAnaAxisShow(QWidget *parent, Qt::WindowFlags f)
       buttonBrush(QColor(0, 0, 224))
 {
     buttonFont.setPixelSize(10);
-    QPalette pal = palette();
-    pal.setColor(backgroundRole(), CWaveToolEnv::Instance()->NameBackColor);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    WavePanes::setBackground(this, CWaveToolEnv::Instance()->NameBackColor);
     setMouseTracking(true);
     slider = new CVerticalSlider(this);
     slider->SetSliderPos(0);
@@ -218,12 +224,7 @@ int CAnaAxisShow::FreeBand() const
 {
     if (!recording)
         return -1;
-    const WaveDisplayAttr &d = recording->display;
-    QVector<bool> used(BandSlots, false);
-    const int count = ChannelCount(*recording);
-    for (int i = 0; i < count; ++i)
-        if (d.analogGroup[i] >= 0 && d.analogGroup[i] < BandSlots)
-            used[d.analogGroup[i]] = true;
+    const QVector<bool> used = bandsInUse(*recording);
     for (int g = 0; g < BandSlots; ++g)
         if (!used.at(g))
             return g;
@@ -239,16 +240,7 @@ void CAnaAxisShow::paintEvent(QPaintEvent *)
 
 void CAnaAxisShow::DrawBackground(QPainter *painter)
 {
-    const CWaveToolEnv *env = CWaveToolEnv::Instance();
-    // One pixel above the top, so no top edge shows.
-    QRect r = rect();
-    r.setTop(r.top() - 1);
-    painter->save();
-    painter->fillRect(r, env->NameBackColor);
-    painter->setPen(env->MoveLineColor);
-    painter->setBrush(Qt::NoBrush);
-    painter->drawRect(r.adjusted(0, 0, -1, -1));
-    painter->restore();
+    WavePanes::drawColumnBackground(painter, rect(), CWaveToolEnv::Instance()->NameBackColor);
 }
 
 void CAnaAxisShow::DrawAnaAxis(QPainter *painter)
@@ -264,6 +256,62 @@ void CAnaAxisShow::DrawAnaAxis(QPainter *painter)
     slider->DrawSlider(painter);
 }
 
+namespace {
+
+// The column widths of the name rows: names as wide as the widest, the
+// value columns as wide as the widest value painted so far.
+struct RowColumns
+{
+    QString selectedId;
+    int rowHeight;
+    int nameW;
+    int valBW;
+    int valCW;
+};
+
+// The rows of one band whose top is at y: name (framed when it names the
+// selected channel), then the values at Line B and Line C.
+void drawBandRows(QPainter *painter, const CComtradeFile &rec, const CAnaAxisShow::Band &band, int y,
+                  RowColumns &cols)
+{
+    const CWaveToolEnv *env = CWaveToolEnv::Instance();
+    const WaveDisplayAttr &d = rec.display;
+    const QFontMetrics fm = painter->fontMetrics();
+    const int n = band.channels.size();
+    QVector<QString> bTexts(n);
+    QVector<QString> cTexts(n);
+    for (int i = 0; i < n; ++i) {
+        bTexts[i] = CAnaAxisShow::CursorValueText(rec, band.channels.at(i), d.lineBDot);
+        cTexts[i] = CAnaAxisShow::CursorValueText(rec, band.channels.at(i), d.lineCDot);
+        cols.valBW = std::max(cols.valBW, fm.horizontalAdvance(bTexts.at(i)));
+        cols.valCW = std::max(cols.valCW, fm.horizontalAdvance(cTexts.at(i)));
+    }
+    const int rh = cols.rowHeight;
+    const QPen savedPen = painter->pen();
+    const QBrush savedBrush = painter->brush();
+    for (int i = 0; i < n; ++i) {
+        const int top = CAnaAxisShow::RowTop(y, band.height, n, rh, i);
+        const QString name = CAnaAxisShow::NameText(rec, band.channels.at(i));
+        const QRect nameCell(0, top, cols.nameW, rh);
+        if (name.contains(cols.selectedId)) {
+            painter->fillRect(nameCell, env->WaveBackColor);
+            painter->setPen(env->WaveForeColor);
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(nameCell.adjusted(0, 0, -1, -1));
+        }
+        painter->setPen(env->WaveForeColor);
+        painter->drawText(nameCell, textFlags, name + QLatin1Char(' '));
+        painter->setPen(env->BaseLineColor);
+        painter->drawText(QRect(cols.nameW, top, cols.valBW, rh), textFlags, bTexts.at(i));
+        painter->setPen(env->StaticLineColor);
+        painter->drawText(QRect(cols.nameW + cols.valBW, top, cols.valCW, rh), textFlags, cTexts.at(i));
+    }
+    painter->setPen(savedPen);
+    painter->setBrush(savedBrush);
+}
+
+} // namespace
+
 void CAnaAxisShow::DrawAnaNames(QPainter *painter)
 {
     for (QRect &r : bandRects)
@@ -276,18 +324,14 @@ void CAnaAxisShow::DrawAnaNames(QPainter *painter)
     // Nothing to name, and no channel 0 to highlight.
     if (count == 0)
         return;
-    const CWaveToolEnv *env = CWaveToolEnv::Instance();
     const QFontMetrics fm = painter->fontMetrics();
-    const QString selectedId = rec.analogChannels.at(std::clamp(d.selectedAnalog, 0, count - 1)).chId;
-    int nameW = 0;
+    RowColumns cols{rec.analogChannels.at(std::clamp(d.selectedAnalog, 0, count - 1)).chId,
+                    rowHeightOf(d), 0, 0, 0};
     for (int i = 0; i < count; ++i) {
         const AnalogChannel &c = rec.analogChannels.at(i);
-        nameW = std::max(nameW, fm.horizontalAdvance(c.chId + QLatin1Char('[') + c.unit
-                                                     + QStringLiteral("] ")));
+        cols.nameW = std::max(cols.nameW, fm.horizontalAdvance(c.chId + QLatin1Char('[') + c.unit
+                                                               + QStringLiteral("] ")));
     }
-    int valBW = 0;
-    int valCW = 0;
-    const int rh = rowHeightOf(d);
     const int h = height();
     const int w = UsableWidth();
     qint64 y = -qint64(vScroll);
@@ -295,45 +339,11 @@ void CAnaAxisShow::DrawAnaNames(QPainter *painter)
         const int bandH = band.height;
         if (y > h + 2)
             break;
-        if (y < -bandH) {
-            y += bandH;
-            continue;
+        if (y >= -bandH) {
+            bandRects[band.group] = QRect(0, int(y), w, bandH);
+            if (y <= h - 2)
+                drawBandRows(painter, rec, band, int(y), cols);
         }
-        bandRects[band.group] = QRect(0, int(y), w, bandH);
-        if (y > h - 2) {
-            y += bandH;
-            continue;
-        }
-        const int n = band.channels.size();
-        QVector<QString> bTexts(n);
-        QVector<QString> cTexts(n);
-        for (int i = 0; i < n; ++i) {
-            bTexts[i] = CursorValueText(rec, band.channels.at(i), d.lineBDot);
-            cTexts[i] = CursorValueText(rec, band.channels.at(i), d.lineCDot);
-            valBW = std::max(valBW, fm.horizontalAdvance(bTexts.at(i)));
-            valCW = std::max(valCW, fm.horizontalAdvance(cTexts.at(i)));
-        }
-        const QPen savedPen = painter->pen();
-        const QBrush savedBrush = painter->brush();
-        for (int i = 0; i < n; ++i) {
-            const int top = RowTop(int(y), bandH, n, rh, i);
-            const QString name = NameText(rec, band.channels.at(i));
-            const QRect nameCell(0, top, nameW, rh);
-            if (name.contains(selectedId)) {
-                painter->fillRect(nameCell, env->WaveBackColor);
-                painter->setPen(env->WaveForeColor);
-                painter->setBrush(Qt::NoBrush);
-                painter->drawRect(nameCell.adjusted(0, 0, -1, -1));
-            }
-            painter->setPen(env->WaveForeColor);
-            painter->drawText(nameCell, textFlags, name + QLatin1Char(' '));
-            painter->setPen(env->BaseLineColor);
-            painter->drawText(QRect(nameW, top, valBW, rh), textFlags, bTexts.at(i));
-            painter->setPen(env->StaticLineColor);
-            painter->drawText(QRect(nameW + valBW, top, valCW, rh), textFlags, cTexts.at(i));
-        }
-        painter->setPen(savedPen);
-        painter->setBrush(savedBrush);
         y += bandH;
     }
 }
@@ -367,7 +377,7 @@ QRect CAnaAxisShow::PrintRect()
     for (const Band &band : ShownBands(*recording, true))
         total += band.height;
     const CWaveShow *w = frame();
-    return QRect(0, 0, w ? w->LeftMargin : width(), int(std::min<qint64>(total, INT_MAX)));
+    return QRect(0, 0, w ? w->LeftMargin : width(), narrowToInt(total));
 }
 
 void CAnaAxisShow::DrawPrint(QPainter *painter, const QRect &rect, QPoint offset, bool colour)
@@ -427,10 +437,7 @@ bool CAnaAxisShow::pressHeightButton(const QPoint &pos)
 {
     WaveDisplayAttr &d = recording->display;
     const int count = ChannelCount(*recording);
-    QVector<bool> exists(BandSlots, false);
-    for (int i = 0; i < count; ++i)
-        if (d.analogGroup[i] >= 0 && d.analogGroup[i] < BandSlots)
-            exists[d.analogGroup[i]] = true;
+    const QVector<bool> exists = bandsInUse(*recording);
     for (int g = 0; g < BandSlots; ++g) {
         if (!exists.at(g))
             continue;
@@ -574,38 +581,8 @@ bool CAnaAxisShow::dropChannel(const QPoint &pos)
 
 void CAnaAxisShow::wheelEvent(QWheelEvent *event)
 {
-    CWaveShow *w = frame();
-    if (!recording || !w)
-        return;
-    WaveDisplayAttr &d = recording->display;
-    const int delta = event->angleDelta().y();
-    const Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
-    const bool horizontal = modifiers == Qt::ShiftModifier;
-    if (modifiers == Qt::ControlModifier) {
-        if (delta > 0)
-            d.waveZoomY += 0.1;
-        else if (delta < 0)
-            d.waveZoomY -= 0.1;
-    } else if (horizontal) {
-        d.zoomX = delta > 0 ? d.zoomX * 2 : d.zoomX / 2;
-    } else if (w->anaShow && w->anaShow->scrollBar) {
-        QScrollBar *bar = w->anaShow->scrollBar;
-        bar->setValue(bar->value() - delta / 10);
-    }
-    if (horizontal) {
-        if (d.zoomX > 16)
-            d.zoomX = 16;
-        if (d.zoomX * 256 < 8)
-            d.zoomX = 0.03125;
-        if (w->timeAxisShow)
-            w->timeAxisShow->UpdateScrollRange();
-    } else {
-        d.waveZoomY = std::clamp(d.waveZoomY, 0.5, 20.0);
-        if (w->anaShow)
-            w->anaShow->UpdateScrollRange();
-    }
-    for (int part = 1; part <= 5; ++part)
-        w->UpdateShow(part, false);
+    if (CWaveShow *w = frame(); w && recording)
+        WavePanes::nameColumnWheel(event, *w, *recording, true);
 }
 
 void CAnaAxisShow::contextMenuEvent(QContextMenuEvent *)

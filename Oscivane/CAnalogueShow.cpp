@@ -7,26 +7,17 @@
 #include "CTimeAxisShow.h"
 #include "CWaveShow.h"
 #include "CWaveToolEnv.h"
-#include "SampleColumns.h"
+#include "SafeNumbers.h"
+#include "WavePanes.h"
 
 #include <QContextMenuEvent>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QSpacerItem>
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <cmath>
-
-namespace {
-
-constexpr int slotCount = 2048;
-constexpr int minBandHeight = 18;
-
-} // namespace
 
 CAnalogueShow::CAnalogueShow(QWidget *parent, Qt::WindowFlags f)
     : QWidget(parent, f),
@@ -36,27 +27,10 @@ CAnalogueShow::CAnalogueShow(QWidget *parent, Qt::WindowFlags f)
       valueFont(QStringLiteral("Arial"), 10)
 {
     setMouseTracking(true);
-    QPalette pal = palette();
-    pal.setColor(backgroundRole(), CWaveToolEnv::Instance()->WaveBackColor);
-    setPalette(pal);
-    setAutoFillBackground(true);
-
-    auto *layout = new QHBoxLayout(this);
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Expanding));
-    scrollBar = new QScrollBar(Qt::Vertical, this);
-    scrollBar->setSingleStep(100);
-    scrollBar->setPageStep(100);
-    scrollBar->setTracking(false);
-    scrollBar->setRange(0, 10);
-    layout->addWidget(scrollBar);
+    WavePanes::setBackground(this, CWaveToolEnv::Instance()->WaveBackColor);
+    scrollBar = WavePanes::addEdgeScrollBar(this, Qt::Vertical, 10, 100);
     connect(scrollBar, &QScrollBar::valueChanged, this, &CAnalogueShow::VerticalScrollBarMove);
     connect(scrollBar, &QScrollBar::sliderMoved, this, &CAnalogueShow::VerticalScrollBarMove);
-    if (CWaveShow *w = frame()) {
-        scrollBar->setCursor(w->handCursor);
-        setCursor(w->crossCursor);
-    }
 }
 
 CAnalogueShow::~CAnalogueShow() = default;
@@ -100,51 +74,12 @@ void CAnalogueShow::SetHScroll(int value)
 
 int CAnalogueShow::BandHeight(int g) const
 {
-    if (!recording || g < 0 || g >= slotCount)
-        return minBandHeight;
-    const WaveDisplayAttr &d = recording->display;
-    const qint64 h = SampleColumns::truncate(d.analogHeight[g] * d.waveZoomY);
-    return int(std::clamp<qint64>(h, minBandHeight, 1 << 24));
+    return recording ? CAnaAxisShow::BandHeight(recording->display, g) : CAnaAxisShow::MinBandHeight;
 }
 
 QVector<CAnalogueShow::Band> CAnalogueShow::ShownBands(bool printing) const
 {
-    QVector<Band> bands;
-    if (!recording)
-        return bands;
-    const WaveDisplayAttr &d = recording->display;
-    const int count = std::clamp(recording->analogCount, 0, slotCount);
-    const int maxGroup = std::min(recording->MaxAnalogGroup(), slotCount - 1);
-    if (maxGroup < 0)
-        return bands;
-    // Band index of every group that exists and is shown, -1 otherwise;
-    // one pass over the channels instead of one per group.
-    QVector<int> bandOf(maxGroup + 1, -1);
-    QVector<bool> exists(maxGroup + 1, false);
-    for (int j = 0; j < count; ++j) {
-        const int g = d.analogGroup[j];
-        if (g >= 0 && g <= maxGroup)
-            exists[g] = true;
-    }
-    for (int g = 0; g <= maxGroup; ++g) {
-        if (!exists.at(g) || d.groupHidden[g])
-            continue;
-        bandOf[g] = bands.size();
-        bands.append(Band{g, BandHeight(g), {}});
-    }
-    for (int j = 0; j < count; ++j) {
-        const int g = d.analogGroup[j];
-        if (g < 0 || g > maxGroup || bandOf.at(g) < 0)
-            continue;
-        if (printing && !d.analogPrinted[j])
-            continue;
-        bands[bandOf.at(g)].channels.append(j);
-    }
-    if (printing)
-        bands.erase(std::remove_if(bands.begin(), bands.end(),
-                                   [](const Band &b) { return b.channels.isEmpty(); }),
-                    bands.end());
-    return bands;
+    return recording ? CAnaAxisShow::ShownBands(*recording, printing) : QVector<Band>();
 }
 
 void CAnalogueShow::UpdateScrollRange()
@@ -154,7 +89,7 @@ void CAnalogueShow::UpdateScrollRange()
     qint64 total = 0;
     for (const Band &band : ShownBands(false))
         total += band.height;
-    scrollBar->setRange(0, SampleColumns::narrow(std::max<qint64>(0, total - height())));
+    scrollBar->setRange(0, narrowToInt(std::max<qint64>(0, total - height())));
 }
 
 QRect CAnalogueShow::PrintRect()
@@ -168,7 +103,7 @@ QRect CAnalogueShow::PrintRect()
     for (const Band &band : ShownBands(true))
         total += band.height;
     const qint64 w = qint64(recording->SegmentEndX(recording->rateCount - 1)) - x;
-    return QRect(x, 0, SampleColumns::narrow(w), SampleColumns::narrow(total));
+    return QRect(x, 0, narrowToInt(w), narrowToInt(total));
 }
 
 void CAnalogueShow::DrawPrint(QPainter *painter, const QRect &rect, QPoint offset, bool colour)
@@ -189,22 +124,9 @@ void CAnalogueShow::VerticalScrollBarMove(int value)
 
 void CAnalogueShow::doMousePress(QMouseEvent *e)
 {
-    if (!recording)
+    if (!recording || (e->button() != Qt::LeftButton && e->button() != Qt::RightButton))
         return;
-    const int total = std::max(0, recording->TotalWidth());
-    const int x = int(std::clamp<qint64>(qint64(e->x()) + hScroll, 0, total));
-    const double dot = recording->XToDot(x) + 0.1;
-    const double time = recording->XToTime(x);
-    WaveDisplayAttr &d = recording->display;
-    if (e->button() == Qt::LeftButton) {
-        d.lineCTime = time;
-        d.lineCDot = dot;
-        recording->EmitLineCChanged();
-    } else if (e->button() == Qt::RightButton) {
-        d.lineBTime = time;
-        d.lineBDot = dot;
-        recording->EmitLineBChanged();
-    }
+    WavePanes::placeCursor(*recording, qint64(e->x()) + hScroll, e->button() == Qt::RightButton);
 }
 
 void CAnalogueShow::doMouseMove(QMouseEvent *e)
@@ -214,10 +136,7 @@ void CAnalogueShow::doMouseMove(QMouseEvent *e)
     mouseX = e->x();
     if (!recording)
         return;
-    const int total = std::max(0, recording->TotalWidth());
-    const int x = int(std::clamp<qint64>(qint64(e->x()) + hScroll, 0, total));
-    recording->display.hoverTime = recording->XToTime(x);
-    recording->display.hoverDot = recording->XToDot(x) + 0.1;
+    WavePanes::placeHover(*recording, qint64(e->x()) + hScroll);
 }
 
 void CAnalogueShow::OnDelLabel()
@@ -271,7 +190,7 @@ void CAnalogueShow::OnMousePressEvent(QMouseEvent *e)
             selectedLabel = nullptr;
             handled = true;
         } else {
-            selectedLabel = recording->LabelAt(QPoint(e->x() + hScroll, e->y() + vScroll));
+            selectedLabel = recording->LabelAt(WavePanes::contentPoint(e->pos(), hScroll, vScroll));
             handled = selectedLabel != nullptr;
         }
         if (handled) {
@@ -303,8 +222,9 @@ void CAnalogueShow::OnMouseMoveEvent(QMouseEvent *e)
     if (tool != 0 && tool != 1) {
         WaveLabel *label = liveSelectedLabel();
         if (label && recording->display.waveZoomY != 0.0) {
-            label->boxDot = int(SampleColumns::truncate(recording->XToDot(e->x() + hScroll)));
-            label->boxY = (e->y() + vScroll) / recording->display.waveZoomY;
+            const QPoint at = WavePanes::contentPoint(e->pos(), hScroll, vScroll);
+            label->boxDot = truncateToInt(recording->XToDot(at.x()));
+            label->boxY = at.y() / recording->display.waveZoomY;
             update();
         }
         doMouseMove(e);
@@ -321,11 +241,7 @@ void CAnalogueShow::wheelEvent(QWheelEvent *e)
     const Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
     const int delta = e->angleDelta().y();
     if (modifiers == Qt::ShiftModifier) {
-        d.zoomX = delta > 0 ? d.zoomX * 2 : d.zoomX / 2;
-        if (d.zoomX > 16)
-            d.zoomX = 16;
-        if (d.zoomX * 256 < 8)
-            d.zoomX = 1.0 / 32;
+        d.zoomX = WavePanes::limitZoomX(delta > 0 ? d.zoomX * 2 : d.zoomX / 2);
         if (CWaveShow *w = frame(); w && w->timeAxisShow)
             w->timeAxisShow->UpdateScrollRange();
     } else {
@@ -377,41 +293,14 @@ void CAnalogueShow::DrawAnalogue(QPainter *painter)
 
 void CAnalogueShow::DrawBackground(QPainter *painter)
 {
-    QRect r = rect();
-    r.setRight(width() - 3);
-    if (r.right() <= r.left())
-        return;
-    const QColor back = CWaveToolEnv::Instance()->WaveBackColor;
-    const QPen pen = painter->pen();
-    const QBrush brush = painter->brush();
-    painter->setPen(back);
-    painter->setBrush(back);
-    painter->drawRect(r);
-    painter->setPen(pen);
-    painter->setBrush(brush);
+    WavePanes::drawTraceBackground(painter, *this);
 }
 
 void CAnalogueShow::DrawCursorLine(QPainter *painter, double dot, const QColor &colour)
 {
-    if (!recording)
-        return;
-    const int total = recording->TotalWidth();
-    const int s = SampleColumns::narrow(SampleColumns::truncate(dot));
-    // DotToX places a dot beyond the last sample at 0; such a cursor (a
-    // click right of the content, a Line C kept from a longer recording)
-    // belongs at the end.
-    int x = s >= recording->TotalDots() ? total : recording->DotToX(s);
-    if (x < 0 || x > total)
-        x = total;
-    const qint64 sx = qint64(x) - hScroll;
-    const QRect r = rect();
-    if (sx < r.left() || sx > r.right())
-        return;
-    const QPen pen = painter->pen();
-    linePen.setColor(colour);
-    painter->setPen(linePen);
-    painter->drawLine(int(sx), 0, int(sx), r.bottom());
-    painter->setPen(pen);
+    int x = 0;
+    if (recording && WavePanes::cursorScreenX(*recording, dot, hScroll, rect(), x))
+        WavePanes::drawCursorLine(painter, linePen, colour, x, rect().bottom());
 }
 
 void CAnalogueShow::DrawCompLine(QPainter *painter)

@@ -1,6 +1,8 @@
 #ifndef OSCIVANE_CANALOGUESHOW_H
 #define OSCIVANE_CANALOGUESHOW_H
 
+#include "CAnaAxisShow.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPen>
@@ -78,13 +80,8 @@ public:
     void DrawValueReadout(QPainter *painter, double dot);
     void DrawMouseLine(QPainter *painter);
 
-    // One band of the pane: a channel group with its height and channels.
-    struct Band
-    {
-        int group;
-        int height;
-        QVector<int> channels;
-    };
+    // The bands of the analog name column, which the pane draws beside it.
+    using Band = CAnaAxisShow::Band;
     // The shown bands in band order; for printing only those with a
     // printed channel, holding only their printed channels.
     QVector<Band> ShownBands(bool printing) const;

@@ -5,7 +5,9 @@
 
 #include "CComtradeFile.h"
 #include "CWaveToolEnv.h"
+#include "SafeNumbers.h"
 #include "SampleColumns.h"
+#include "WavePanes.h"
 
 #include <QPainter>
 #include <QStringList>
@@ -13,36 +15,11 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-// The viewport with its right edge lowered to the end of the content, or
-// an empty rectangle when nothing of the content is in view.
-QRect contentRect(QPainter *painter, const CComtradeFile &rec, int hScroll)
-{
-    QRect r = painter->viewport();
-    const qint64 right = qint64(rec.TotalWidth()) - hScroll;
-    if (right < r.right())
-        r.setRight(SampleColumns::narrow(right));
-    return r;
-}
-
-// Grid period in ms for a rate: the first step holding ten samples or more.
-int gridPeriod(double rate)
-{
-    static const int steps[] = {10, 20, 50, 200, 500, 1000, 2000, 5000, 10000, 20000};
-    for (int step : steps)
-        if (step * rate / 1000 >= 10)
-            return step;
-    return 20000;
-}
-
-} // namespace
-
 void CAnalogueShow::DrawBandGrid(QPainter *painter)
 {
     if (!recording || !CWaveToolEnv::Instance()->ShowGrid)
         return;
-    const QRect r = contentRect(painter, *recording, hScroll);
+    const QRect r = WavePanes::visibleContent(painter->viewport(), *recording, hScroll);
     if (r.right() < r.left())
         return;
     const QPen pen = painter->pen();
@@ -84,17 +61,17 @@ struct GridSegment
 void drawSegmentGrid(QPainter *painter, const SampleColumns::Pitch &pitch, const GridSegment &seg,
                      const QRect &r, int hScroll)
 {
-    const qint64 g = gridPeriod(seg.rate);
+    const qint64 g = WavePanes::gridPeriodMs(seg.rate);
     const double msPerSample = 1000.0 / seg.rate;
     auto timeOf = [&](qint64 sample) {
-        return qint64(seg.startTime) + SampleColumns::truncate(0.5 + double(sample) * 1000.0 / seg.rate);
+        return qint64(seg.startTime) + truncateToInt64(0.5 + double(sample) * 1000.0 / seg.rate);
     };
     // The walk starts shortly before the first sample in view: a line is
     // met at the sample whose time first reaches its multiple, at most
     // lead samples after the line's own sample.
-    const qint64 samplesPerPeriod = SampleColumns::truncate(std::ceil(double(g) * seg.rate / 1000.0));
-    const qint64 samplesPerHalfMs = SampleColumns::truncate(std::ceil(seg.rate / 2000.0));
-    const qint64 lead = SampleColumns::add(SampleColumns::add(samplesPerPeriod, samplesPerHalfMs), 3);
+    const qint64 samplesPerPeriod = truncateToInt64(std::ceil(double(g) * seg.rate / 1000.0));
+    const qint64 samplesPerHalfMs = truncateToInt64(std::ceil(seg.rate / 2000.0));
+    const qint64 lead = saturatingAdd(saturatingAdd(samplesPerPeriod, samplesPerHalfMs), 3);
     qint64 j = 0;
     for (qint64 b = seg.count; j < b;) {
         const qint64 m = j + (b - j) / 2;
@@ -112,7 +89,7 @@ void drawSegmentGrid(QPainter *painter, const SampleColumns::Pitch &pitch, const
         last = m;
         if (m < seg.startTime || m > seg.endTime)
             continue;
-        const qint64 i = SampleColumns::truncate(0.5 + double(m - seg.startTime) / msPerSample);
+        const qint64 i = truncateToInt64(0.5 + double(m - seg.startTime) / msPerSample);
         const qint64 x = qint64(pitch.x(seg.startX, i)) - hScroll;
         if (x > qint64(seg.endX) - hScroll || x > r.right())
             break;
@@ -131,7 +108,7 @@ void CAnalogueShow::DrawTimeGrid(QPainter *painter)
     if (!recording || !CWaveToolEnv::Instance()->ShowVertGrid)
         return;
     const CComtradeFile &rec = *recording;
-    const QRect r = contentRect(painter, rec, hScroll);
+    const QRect r = WavePanes::visibleContent(painter->viewport(), rec, hScroll);
     if (r.right() < r.left())
         return;
     const QPen pen = painter->pen();
@@ -143,13 +120,13 @@ void CAnalogueShow::DrawTimeGrid(QPainter *painter)
     for (int k = 0; k < limit; ++k) {
         GridSegment seg;
         seg.count = rec.segmentCount(k);
-        seg.startX = SampleColumns::narrow(pitch.width(dots));
-        seg.endX = SampleColumns::narrow(SampleColumns::add(seg.startX, pitch.width(seg.count)));
+        seg.startX = narrowToInt(pitch.width(dots));
+        seg.endX = narrowToInt(saturatingAdd(seg.startX, pitch.width(seg.count)));
         const qint64 duration = SampleColumns::segmentDuration(rec, k);
-        seg.startTime = SampleColumns::narrow(elapsed);
-        seg.endTime = SampleColumns::narrow(SampleColumns::add(seg.startTime, duration));
+        seg.startTime = narrowToInt(elapsed);
+        seg.endTime = narrowToInt(saturatingAdd(seg.startTime, duration));
         dots += seg.count;
-        elapsed = SampleColumns::add(elapsed, duration);
+        elapsed = saturatingAdd(elapsed, duration);
         if (qint64(seg.startX) - hScroll > r.width())
             break;
         // A segment without a rate has no time to mark (and 1000 / rate
@@ -167,7 +144,7 @@ void CAnalogueShow::DrawValueReadout(QPainter *painter, double dot)
     if (!recording)
         return;
     const CComtradeFile &rec = *recording;
-    const qint64 s = SampleColumns::truncate(dot);
+    const qint64 s = truncateToInt64(dot);
     // A cursor on or beyond the last sample has no value to read.
     if (s < 0 || s >= rec.TotalDots())
         return;
@@ -218,10 +195,5 @@ QString CAnalogueShow::ValueReadoutText(const CComtradeFile &rec, const QVector<
 
 void CAnalogueShow::DrawMouseLine(QPainter *painter)
 {
-    if (mouseX <= 0)
-        return;
-    const QPen pen = painter->pen();
-    painter->setPen(CWaveToolEnv::Instance()->MoveLineColor);
-    painter->drawLine(mouseX, 0, mouseX, rect().bottom());
-    painter->setPen(pen);
+    WavePanes::drawPointerLine(painter, mouseX, rect());
 }

@@ -6,14 +6,15 @@
 
 #include "CComtradeFile.h"
 #include "CWaveToolEnv.h"
+#include "SafeNumbers.h"
 #include "SampleColumns.h"
+#include "WavePanes.h"
 
 #include <QLine>
 #include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -168,12 +169,12 @@ private:
 
     int columnX(const SampleColumns::Column &column) const
     {
-        return SampleColumns::narrow(qint64(column.x) + shift.x());
+        return narrowToInt(qint64(column.x) + shift.x());
     }
 
     int pointY(int base, int offset) const
     {
-        return SampleColumns::narrow(qint64(base) + shift.y() - offset);
+        return narrowToInt(qint64(base) + shift.y() - offset);
     }
 
     void drawLine(QPainter *painter, const SampleColumns::Segment &segment, const FileValues &values,
@@ -378,10 +379,10 @@ void TraceDrawer::drawBars(QPainter *painter, const SampleColumns::Segment &segm
                            const FileValues &values, ValueScale scale, int base)
 {
     bars.clear();
-    const int b = SampleColumns::narrow(qint64(base) + shift.y());
+    const int b = narrowToInt(qint64(base) + shift.y());
     auto bar = [&](int x, int k) {
-        bars.emplace_back(x, SampleColumns::narrow(qint64(b) - k - 1), x,
-                          SampleColumns::narrow(qint64(b) + k + 1));
+        bars.emplace_back(x, narrowToInt(qint64(b) - k - 1), x,
+                          narrowToInt(qint64(b) + k + 1));
     };
     // Half the pixel length of the bar of an offset: all bars of a column
     // hold the base line, so the longest covers the others.
@@ -457,6 +458,22 @@ QPen tracePen(const QColor &colour, int width, int style)
     return QPen(colour, std::max(0, width), penStyle(style), Qt::SquareCap, Qt::BevelJoin);
 }
 
+// Content anchor of a user label on its channel's trace, whose base line is
+// at base: the x of the label's time and the file value there in the print
+// scale. False when the label cannot be placed, which ends the drawing.
+bool traceAnchor(const CComtradeFile &rec, const AnalogChannel &channel, const WaveLabel &label,
+                 const ValueScale &scale, int base, QPoint &anchor)
+{
+    const int x = rec.TimeToX(label.anchorTime);
+    if (x == -1)
+        return false;
+    const qint64 t = truncateToInt64(rec.XToDot(x) + 0.5);
+    if (t < 0 || t >= rec.TotalDots())
+        return false;
+    anchor = QPoint(x, narrowToInt(qint64(base) + scale.offset(FileValues(channel).at(t))));
+    return true;
+}
+
 } // namespace
 
 void CAnalogueShow::DrawAnaWaves(QPainter *painter)
@@ -465,29 +482,23 @@ void CAnalogueShow::DrawAnaWaves(QPainter *painter)
         return;
     const CComtradeFile &rec = *recording;
     const WaveDisplayAttr &d = rec.display;
-    QRect r = painter->viewport();
-    const qint64 contentRight = qint64(rec.TotalWidth()) - hScroll;
-    if (contentRight < r.right())
-        r.setRight(SampleColumns::narrow(contentRight));
+    const QRect r = WavePanes::visibleContent(painter->viewport(), rec, hScroll);
     if (r.right() < r.left())
         return;
     SampleColumns columns;
     columns.build(rec, hScroll, qint64(hScroll) + r.width());
     TraceDrawer drawer(rec, columns, reduceColumns, QPoint(-hScroll, 0), true);
     const bool showLabels = CWaveToolEnv::Instance()->ShowLabel;
-    const int totalDots = rec.TotalDots();
 
     qint64 y = 0;
     for (const Band &band : ShownBands(false)) {
         if (y - vScroll > r.bottom())
             break;
-        const int base = SampleColumns::narrow(y + band.height / 2 - vScroll);
+        const int base = narrowToInt(y + band.height / 2 - vScroll);
         y += band.height;
         if ((y - vScroll) + band.height < 0)
             continue;
         for (int j : band.channels) {
-            if (j >= rec.analogChannels.size())
-                continue;
             const AnalogChannel &channel = rec.analogChannels.at(j);
             const QColor colour = channel.phaseCode >= 1 && channel.phaseCode <= 3
                                       ? AnalogPhaseColors[channel.phaseCode - 1]
@@ -499,20 +510,14 @@ void CAnalogueShow::DrawAnaWaves(QPainter *painter)
             drawer.draw(painter, channel, ValueScale{d.analogScale[j], 90.0, d.waveZoomY}, base);
             if (!showLabels)
                 continue;
+            const ValueScale labelScale{d.analogScale[j], 100.0, d.waveZoomY};
             for (WaveLabel &label : recording->labels) {
                 if (label.channelName != channel.chId)
                     continue;
-                const int x = rec.TimeToX(label.anchorTime);
-                if (x == -1)
+                QPoint anchor;
+                if (!traceAnchor(rec, channel, label, labelScale, base, anchor))
                     return;
-                const qint64 t = SampleColumns::truncate(rec.XToDot(x) + 0.5);
-                if (t < 0 || t >= totalDots)
-                    return;
-                const double v = FileValues(channel).at(t);
-                const int offset = ValueScale{d.analogScale[j], 100.0, d.waveZoomY}.offset(v);
-                DrawLabel(painter, &label,
-                          QPoint(SampleColumns::narrow(qint64(x) - hScroll),
-                                 SampleColumns::narrow(qint64(base) + offset)));
+                DrawLabel(painter, &label, QPoint(narrowToInt(qint64(anchor.x()) - hScroll), anchor.y()));
             }
         }
     }
@@ -522,38 +527,14 @@ void CAnalogueShow::DrawLabel(QPainter *painter, WaveLabel *label, QPoint anchor
 {
     if (!recording || !label)
         return;
-    const CWaveToolEnv *env = CWaveToolEnv::Instance();
-    const WaveDisplayAttr &d = recording->display;
-    const QRect box(SampleColumns::narrow(qint64(recording->DotToX(label->boxDot)) - hScroll),
-                    SampleColumns::narrow(SampleColumns::truncate(d.waveZoomY * label->boxY) - vScroll),
-                    label->boxSize.width(), label->boxSize.height());
-    const QPen framePen(env->LabelFrameColor, 1, Qt::SolidLine);
-    const QPen connectPen(env->LabelConnectColor, 1, Qt::DotLine);
-    const QPen pen = painter->pen();
-    const QBrush brush = painter->brush();
-    const Qt::BGMode mode = painter->backgroundMode();
-    painter->setPen(framePen);
-    painter->setBrush(env->LabelBackColor);
-    painter->setBackgroundMode(Qt::OpaqueMode);
-    painter->drawRect(box);
-    painter->setBackgroundMode(mode);
-    painter->setPen(QPen(env->LabelTextColor));
-    painter->drawText(box, Qt::AlignCenter | Qt::TextSingleLine, label->text);
-    painter->setPen(connectPen);
-    const int middle = (box.left() + box.right()) / 2;
-    const QPoint from(middle, box.top() < anchor.y() ? box.bottom() : box.top());
-    painter->drawLine(from, anchor);
-    painter->setPen(pen);
-    painter->setBrush(brush);
+    WavePanes::drawLabel(painter, *label, WavePanes::labelBox(*recording, *label, hScroll, vScroll), anchor);
 }
 
 void CAnalogueShow::DrawPrintGrid(QPainter *painter, const QRect &rect, QPoint offset, bool colour)
 {
     if (!recording || !CWaveToolEnv::Instance()->ShowGrid)
         return;
-    QRect r = rect;
-    if (recording->TotalWidth() < r.right())
-        r.setRight(recording->TotalWidth());
+    const QRect r = WavePanes::visibleContent(rect, *recording, 0);
     if (r.right() < r.left())
         return;
     const QPen pen = painter->pen();
@@ -565,9 +546,9 @@ void CAnalogueShow::DrawPrintGrid(QPainter *painter, const QRect &rect, QPoint o
         y += band.height;
         if (base < r.top() || base > r.bottom())
             continue;
-        const int by = SampleColumns::narrow(base + offset.y());
-        painter->drawLine(SampleColumns::narrow(qint64(r.left()) + offset.x()), by,
-                          SampleColumns::narrow(qint64(r.right()) + offset.x()), by);
+        const int by = narrowToInt(base + offset.y());
+        painter->drawLine(narrowToInt(qint64(r.left()) + offset.x()), by,
+                          narrowToInt(qint64(r.right()) + offset.x()), by);
     }
     painter->setPen(pen);
 }
@@ -578,9 +559,7 @@ void CAnalogueShow::DrawPrintWaves(QPainter *painter, const QRect &rect, QPoint 
         return;
     const CComtradeFile &rec = *recording;
     const WaveDisplayAttr &d = rec.display;
-    QRect r = rect;
-    if (rec.TotalWidth() < r.right())
-        r.setRight(rec.TotalWidth());
+    const QRect r = WavePanes::visibleContent(rect, rec, 0);
     if (r.right() < r.left())
         return;
     const QPen saved = painter->pen();
@@ -589,14 +568,11 @@ void CAnalogueShow::DrawPrintWaves(QPainter *painter, const QRect &rect, QPoint 
     SampleColumns columns;
     columns.build(rec, r.left(), r.right());
     TraceDrawer drawer(rec, columns, reduceColumns, offset, false);
-    const int totalDots = rec.TotalDots();
 
     qint64 y = 0;
     for (const Band &band : ShownBands(true)) {
-        const int base = SampleColumns::narrow(y + band.height / 2);
+        const int base = narrowToInt(y + band.height / 2);
         for (int j : band.channels) {
-            if (j >= rec.analogChannels.size())
-                continue;
             const AnalogChannel &channel = rec.analogChannels.at(j);
             if (colour)
                 painter->setPen(tracePen(d.analogColor[j], d.analogPenWidth[j], d.analogPenStyle[j]));
@@ -605,15 +581,12 @@ void CAnalogueShow::DrawPrintWaves(QPainter *painter, const QRect &rect, QPoint 
             for (WaveLabel &label : recording->labels) {
                 if (label.channelName != channel.chId)
                     continue;
-                const int x = rec.TimeToX(label.anchorTime);
-                const qint64 t = x == -1 ? -1 : SampleColumns::truncate(rec.XToDot(x) + 0.5);
-                if (t < 0 || t >= totalDots) {
+                QPoint anchor;
+                if (!traceAnchor(rec, channel, label, scale, base, anchor)) {
                     painter->setPen(saved);
                     return;
                 }
-                const int off = scale.offset(FileValues(channel).at(t));
-                DrawLabelPrint(painter, rect, offset, colour, &label,
-                               QPoint(x, SampleColumns::narrow(qint64(base) + off)));
+                DrawLabelPrint(painter, rect, offset, colour, &label, anchor);
             }
         }
         y += band.height;
@@ -626,37 +599,6 @@ void CAnalogueShow::DrawLabelPrint(QPainter *painter, const QRect &, QPoint offs
 {
     if (!recording || !label)
         return;
-    const CWaveToolEnv *env = CWaveToolEnv::Instance();
-    const WaveDisplayAttr &d = recording->display;
-    const QRect box = QRect(recording->DotToX(label->boxDot),
-                            SampleColumns::narrow(SampleColumns::truncate(d.waveZoomY * label->boxY)),
-                            label->boxSize.width(), label->boxSize.height())
-                          .translated(offset);
-    const QPen framePen(env->LabelFrameColor, 1, Qt::SolidLine);
-    const QPen connectPen(env->LabelConnectColor, 1, Qt::DotLine);
-    const QPen pen = painter->pen();
-    const QBrush brush = painter->brush();
-    const QFont font = painter->font();
-    QFont labelFont;
-    labelFont.setPixelSize(12);
-    painter->setFont(labelFont);
-    if (colour) {
-        painter->setPen(framePen);
-        painter->setBrush(env->LabelBackColor);
-    } else {
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(Qt::NoBrush);
-    }
-    const Qt::BGMode mode = painter->backgroundMode();
-    painter->setBackgroundMode(Qt::OpaqueMode);
-    painter->drawRect(box);
-    painter->setBackgroundMode(mode);
-    painter->drawText(box, Qt::AlignCenter | Qt::TextSingleLine, label->text);
-    painter->setPen(connectPen);
-    const QPoint a = anchor + offset;
-    const int middle = (box.left() + box.right()) / 2;
-    painter->drawLine(QPoint(middle, box.top() < a.y() ? box.bottom() : box.top()), a);
-    painter->setFont(font);
-    painter->setPen(pen);
-    painter->setBrush(brush);
+    WavePanes::drawPrintedLabel(painter, *label, WavePanes::labelBox(*recording, *label, 0, 0), anchor,
+                                offset, colour);
 }

@@ -2,6 +2,7 @@
 #include "CComtradeFile.h"
 
 #include "CWaveToolEnv.h"
+#include "SafeNumbers.h"
 #include "TextCodec.h"
 #include "Utilities.h"
 
@@ -10,7 +11,6 @@
 #include <QTextStream>
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace {
@@ -68,15 +68,7 @@ QString takeField(QString &text)
 // a finite number gives 0.
 qint32 wholeNumber(const QString &text)
 {
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return 0;
-    if (value >= double(std::numeric_limits<qint32>::max()))
-        return std::numeric_limits<qint32>::max();
-    if (value <= double(std::numeric_limits<qint32>::min()))
-        return std::numeric_limits<qint32>::min();
-    return qint32(value); // truncates toward zero
+    return truncateFiniteToInt(text.toDouble());
 }
 
 void fail(CComtradeFile &file, const QString &reason)

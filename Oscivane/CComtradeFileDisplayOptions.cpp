@@ -2,13 +2,13 @@
 #include "CComtradeFile.h"
 
 #include "IniSection.h"
+#include "SafeNumbers.h"
 #include "Utilities.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -16,8 +16,7 @@ namespace {
 // system's own files; an infinite or undefined size would reach the views.
 double finiteNumber(const QString &text)
 {
-    const double value = text.toDouble();
-    return std::isfinite(value) ? value : 0.0;
+    return finiteOrZero(text.toDouble());
 }
 
 // Fields 1 to 3 of a channel value, in order; a missing field ends the

@@ -3,6 +3,7 @@
 // neighbouring high-rate segments.
 #include "CComtradeFile.h"
 
+#include "SafeNumbers.h"
 #include "SegmentExpansion.h"
 #include "Utilities.h"
 
@@ -32,11 +33,6 @@ int phaseStride(int analogCount)
 double tableAt(const double *table, qint64 size, qint64 index)
 {
     return (index >= 0 && index < size) ? table[index] : 0.0;
-}
-
-double finiteOr0(double value)
-{
-    return std::isfinite(value) ? value : 0.0;
 }
 
 // Phase (degrees) at the last of the N + 1 values of a channel starting at
@@ -181,11 +177,11 @@ bool expandSegment(CComtradeFile &file, int l, qint64 p0, const double *table, q
     QVector<qint32> trace(run.count);
     for (int c = 0; c < channels; ++c) {
         const double phi =
-            l >= 1 ? finiteOr0(tableAt(table, tableSize, (qint64(l - 1) * stride + c) * 2 + 1)) : 0.0;
+            l >= 1 ? finiteOrZero(tableAt(table, tableSize, (qint64(l - 1) * stride + c) * 2 + 1)) : 0.0;
         double step = 0.0;
         if (follows) {
             const double next = tableAt(table, tableSize, (qint64(l + 1) * stride + c) * 2);
-            step = finiteOr0((next - phi + 360.0) / run.n);
+            step = finiteOrZero((next - phi + 360.0) / run.n);
         }
         expandAnalog(file.analogChannels[c], run, phi, step, sine, trace);
     }

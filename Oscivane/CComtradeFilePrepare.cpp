@@ -6,10 +6,10 @@
 #include "CWaveToolEnv.h"
 #include "HarmonicAnalyzer.h"
 #include "PhasorGroup.h"
+#include "SafeNumbers.h"
 #include "SegmentExpansion.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 namespace {
@@ -22,13 +22,6 @@ int preparedAnalogCount(const CComtradeFile &file)
 {
     return std::max(0, std::min({file.analogCount, CComtradeFile::maxChannels,
                                  file.analogChannels.size()}));
-}
-
-int truncateToInt(double value)
-{
-    if (!std::isfinite(value))
-        return 0;
-    return int(std::clamp(value, double(INT_MIN), double(INT_MAX)));
 }
 
 void prepareFullScales(CComtradeFile &file, int channels)
@@ -171,7 +164,7 @@ void CComtradeFile::PrepareDisplay()
     for (DigitalChannel &channel : digitalChannels)
         channel.UpdateHasOne();
     prepareStatusMode(*this);
-    display.triggerDot = TimeToDot(truncateToInt(display.triggerTime));
+    display.triggerDot = TimeToDot(truncateFiniteToInt(display.triggerTime));
     display.nameColumnWidth = settings->LeftMargin;
 
     for (AnalogChannel &channel : analogChannels)

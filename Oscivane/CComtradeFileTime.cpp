@@ -6,11 +6,11 @@
 #include "CComtradeFile.h"
 
 #include "CWaveToolEnv.h"
+#include "SafeNumbers.h"
 
 #include <QTime>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <numeric>
 
@@ -18,44 +18,6 @@ namespace {
 
 const qint64 msPerDay = 24LL * 3600 * 1000;
 const double rateEpsilon = 0.00001;
-
-int narrow(qint64 value)
-{
-    return int(std::clamp<qint64>(value, INT_MIN, INT_MAX));
-}
-
-// Integer part (toward zero) of a double, saturated; NaN gives 0.
-qint64 truncate64(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= 9.2e18)
-        return LLONG_MAX;
-    if (value <= -9.2e18)
-        return LLONG_MIN;
-    return qint64(value);
-}
-
-int truncate32(double value)
-{
-    return narrow(truncate64(value));
-}
-
-qint64 multiply(qint64 a, qint64 b)
-{
-    qint64 product = 0;
-    if (__builtin_mul_overflow(a, b, &product))
-        return ((a < 0) != (b < 0)) ? LLONG_MIN : LLONG_MAX;
-    return product;
-}
-
-qint64 add(qint64 a, qint64 b)
-{
-    qint64 sum = 0;
-    if (__builtin_add_overflow(a, b, &sum))
-        return b < 0 ? LLONG_MIN : LLONG_MAX;
-    return sum;
-}
 
 // Milliseconds of a time of day, hour 0 counted as 24 so that a trigger
 // just after midnight lies after a start just before it.
@@ -76,7 +38,7 @@ struct ZoomStep
 
     qint64 width(qint64 n) const
     {
-        return whole ? multiply(n, P) : truncate64(double(multiply(n, W)) * z);
+        return whole ? saturatingMultiply(n, P) : truncateToInt64(double(saturatingMultiply(n, W)) * z);
     }
 };
 
@@ -92,8 +54,8 @@ ZoomStep zoomStep(const WaveDisplayAttr &display)
     step.whole = z >= 0.99999;
     // Both steps are at least 1 with the fixed sampling width of 2; kept so
     // for any width, since the pixel-to-sample conversions divide by them.
-    step.P = std::max<qint64>(1, truncate32(w * z + 0.5));
-    step.W = std::max<qint64>(1, truncate32(w + 0.5));
+    step.P = std::max<qint64>(1, truncateToInt(w * z + 0.5));
+    step.W = std::max<qint64>(1, truncateToInt(w + 0.5));
     return step;
 }
 
@@ -105,7 +67,7 @@ bool usableRate(double rate)
 // Duration in ms of n samples at rate r; 0 for a segment without a rate.
 qint64 duration(qint64 n, double rate, bool hasRate)
 {
-    return hasRate ? truncate64(0.5 + double(n) * 1000.0 / rate) : 0;
+    return hasRate ? truncateToInt64(0.5 + double(n) * 1000.0 / rate) : 0;
 }
 
 } // namespace
@@ -168,17 +130,17 @@ qint64 CComtradeFile::totalDotCount() const
 
 int CComtradeFile::TotalDots() const
 {
-    return narrow(totalDotCount());
+    return narrowToInt(totalDotCount());
 }
 
 int CComtradeFile::ChannelCount() const
 {
-    return narrow(qint64(analogCount) + digitalCount);
+    return narrowToInt(qint64(analogCount) + digitalCount);
 }
 
 int CComtradeFile::TotalWidth() const
 {
-    return narrow(zoomStep(display).width(totalDotCount()));
+    return narrowToInt(zoomStep(display).width(totalDotCount()));
 }
 
 int CComtradeFile::SegmentStartDot(int k) const
@@ -188,7 +150,7 @@ int CComtradeFile::SegmentStartDot(int k) const
     qint64 dots = 0;
     for (int i = 0; i < end; ++i)
         dots += std::max(0, counts[i]);
-    return narrow(dots);
+    return narrowToInt(dots);
 }
 
 int CComtradeFile::SegmentStartX(int k) const
@@ -198,7 +160,7 @@ int CComtradeFile::SegmentStartX(int k) const
     qint64 dots = 0;
     for (int i = 0; i < end; ++i)
         dots += std::max(0, counts[i]);
-    return narrow(zoomStep(display).width(dots));
+    return narrowToInt(zoomStep(display).width(dots));
 }
 
 int CComtradeFile::SegmentEndX(int k) const
@@ -206,7 +168,7 @@ int CComtradeFile::SegmentEndX(int k) const
     if (k < 0)
         return -1;
     const qint64 start = SegmentStartX(k);
-    return narrow(add(start, zoomStep(display).width(segmentCount(k))));
+    return narrowToInt(saturatingAdd(start, zoomStep(display).width(segmentCount(k))));
 }
 
 int CComtradeFile::SegmentStartTime(int k) const
@@ -216,16 +178,16 @@ int CComtradeFile::SegmentStartTime(int k) const
     const double *rates = sampleRates.constData();
     qint64 time = firstSampleOffsetMs;
     for (int i = 0; i < end; ++i)
-        time = add(time, duration(std::max(0, counts[i]), rates[i], usableRate(rates[i])));
-    return narrow(time);
+        time = saturatingAdd(time, duration(std::max(0, counts[i]), rates[i], usableRate(rates[i])));
+    return narrowToInt(time);
 }
 
 int CComtradeFile::SegmentEndTime(int k) const
 {
     const qint64 start = SegmentStartTime(k);
     if (!segmentHasRate(k))
-        return narrow(start);
-    return narrow(add(start, duration(segmentCount(k), sampleRates.at(k), true)));
+        return narrowToInt(start);
+    return narrowToInt(saturatingAdd(start, duration(segmentCount(k), sampleRates.at(k), true)));
 }
 
 int CComtradeFile::DotToX(int dot) const
@@ -238,8 +200,8 @@ int CComtradeFile::DotToX(int dot) const
     for (int i = 0; i < limit; ++i) {
         const qint64 n = std::max(0, counts[i]);
         if (a < n) {
-            const qint64 start = narrow(step.width(before));
-            return narrow(add(start, step.width(a)));
+            const qint64 start = narrowToInt(step.width(before));
+            return narrowToInt(saturatingAdd(start, step.width(a)));
         }
         a -= n;
         before += n;
@@ -255,8 +217,8 @@ double CComtradeFile::XToDot(int x) const
     qint64 before = 0;
     for (int i = 0; i < limit; ++i) {
         const qint64 n = std::max(0, counts[i]);
-        const qint64 s = narrow(step.width(before));
-        const qint64 e = narrow(add(s, step.width(n)));
+        const qint64 s = narrowToInt(step.width(before));
+        const qint64 e = narrowToInt(saturatingAdd(s, step.width(n)));
         if (s <= x && x <= e) {
             const double offset = double(qint64(x) - s);
             return step.whole ? double(before) + offset / double(step.P)
@@ -279,17 +241,17 @@ double CComtradeFile::XToTime(int x) const
         const qint64 n = std::max(0, counts[i]);
         const double rate = rates[i];
         const bool hasRate = usableRate(rate);
-        const qint64 s = narrow(step.width(before));
-        const qint64 e = narrow(add(s, step.width(n)));
+        const qint64 s = narrowToInt(step.width(before));
+        const qint64 e = narrowToInt(saturatingAdd(s, step.width(n)));
         if (s <= x && x <= e) {
             const qint64 dx = qint64(x) - s;
-            const qint64 d = step.whole ? dx / step.P : truncate64(0.5 + double(dx) / step.z) / step.W;
-            const qint64 start = narrow(add(firstSampleOffsetMs, elapsed));
-            const qint64 within = hasRate ? truncate64(0.5 + double(d) * 1000.0 / rate) : 0;
-            return double(narrow(add(start, within)));
+            const qint64 d = step.whole ? dx / step.P : truncateToInt64(0.5 + double(dx) / step.z) / step.W;
+            const qint64 start = narrowToInt(saturatingAdd(firstSampleOffsetMs, elapsed));
+            const qint64 within = hasRate ? truncateToInt64(0.5 + double(d) * 1000.0 / rate) : 0;
+            return double(narrowToInt(saturatingAdd(start, within)));
         }
         before += n;
-        elapsed = add(elapsed, duration(n, rate, hasRate));
+        elapsed = saturatingAdd(elapsed, duration(n, rate, hasRate));
     }
     return 0.0;
 }
@@ -308,19 +270,19 @@ int CComtradeFile::TimeToX(double time) const
         const bool hasRate = usableRate(rate);
         const qint64 segmentTime = duration(n, rate, hasRate);
         if (hasRate) {
-            const qint64 start = narrow(add(firstSampleOffsetMs, elapsed));
-            const qint64 end = narrow(add(start, segmentTime));
+            const qint64 start = narrowToInt(saturatingAdd(firstSampleOffsetMs, elapsed));
+            const qint64 end = narrowToInt(saturatingAdd(start, segmentTime));
             if (time <= double(end)) {
                 // Sample steps from the segment start, kept within int so
                 // that the pixel product below cannot overflow.
-                const qint64 m = truncate32(0.5 + (time - double(start)) / (1000.0 / rate));
-                const qint64 startX = narrow(step.width(before));
-                const qint64 dx = step.whole ? m * step.P : truncate64(double(m * step.W) * step.z);
-                return narrow(add(startX, dx));
+                const qint64 m = truncateToInt(0.5 + (time - double(start)) / (1000.0 / rate));
+                const qint64 startX = narrowToInt(step.width(before));
+                const qint64 dx = step.whole ? m * step.P : truncateToInt64(double(m * step.W) * step.z);
+                return narrowToInt(saturatingAdd(startX, dx));
             }
         }
         before += n;
-        elapsed = add(elapsed, segmentTime);
+        elapsed = saturatingAdd(elapsed, segmentTime);
     }
     return -1;
 }
@@ -337,12 +299,12 @@ int CComtradeFile::DotToTime(int dot) const
         const double rate = rates[i];
         const bool hasRate = usableRate(rate);
         if (a < n) {
-            const qint64 start = narrow(add(firstSampleOffsetMs, elapsed));
-            const qint64 within = hasRate ? truncate64(0.5 + double(a) * 1000.0 / rate) : 0;
-            return narrow(add(start, within));
+            const qint64 start = narrowToInt(saturatingAdd(firstSampleOffsetMs, elapsed));
+            const qint64 within = hasRate ? truncateToInt64(0.5 + double(a) * 1000.0 / rate) : 0;
+            return narrowToInt(saturatingAdd(start, within));
         }
         a -= n;
-        elapsed = add(elapsed, duration(n, rate, hasRate));
+        elapsed = saturatingAdd(elapsed, duration(n, rate, hasRate));
     }
     return 0;
 }
@@ -351,7 +313,7 @@ qint64 CComtradeFile::DotToAbsTime(int dot) const
 {
     if (dot >= TotalDots())
         return qint64(startStamp);
-    return add(qint64(startStamp), DotToTime(dot));
+    return saturatingAdd(qint64(startStamp), DotToTime(dot));
 }
 
 int CComtradeFile::TimeToDot(int time) const
@@ -367,15 +329,15 @@ int CComtradeFile::TimeToDot(int time) const
         const bool hasRate = usableRate(rate);
         const qint64 segmentTime = duration(n, rate, hasRate);
         if (hasRate) {
-            const qint64 start = narrow(add(firstSampleOffsetMs, elapsed));
-            const qint64 end = narrow(add(start, segmentTime));
+            const qint64 start = narrowToInt(saturatingAdd(firstSampleOffsetMs, elapsed));
+            const qint64 end = narrowToInt(saturatingAdd(start, segmentTime));
             if (end >= time) {
-                const qint64 steps = truncate64(0.5 + double(qint64(time) - start) / (1000.0 / rate));
-                return narrow(add(steps, before));
+                const qint64 steps = truncateToInt64(0.5 + double(qint64(time) - start) / (1000.0 / rate));
+                return narrowToInt(saturatingAdd(steps, before));
             }
             before += n;
         }
-        elapsed = add(elapsed, segmentTime);
+        elapsed = saturatingAdd(elapsed, segmentTime);
     }
     return 0;
 }
@@ -442,7 +404,7 @@ WaveLabel *CComtradeFile::LabelAt(const QPoint &point)
         return nullptr;
     for (WaveLabel &label : labels) {
         const qint64 left = DotToX(label.boxDot);
-        const qint64 top = truncate32(label.boxY * display.waveZoomY);
+        const qint64 top = truncateToInt(label.boxY * display.waveZoomY);
         const qint64 right = left + label.boxSize.width();
         const qint64 bottom = top + label.boxSize.height();
         if (point.x() >= left && point.x() <= right && point.y() >= top && point.y() <= bottom)

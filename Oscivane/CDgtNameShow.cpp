@@ -1,22 +1,18 @@
 #include "CDgtNameShow.h"
 
 #include "CComtradeFile.h"
-#include "CDigitalShow.h"
 #include "CMessageSeam.h"
-#include "CTimeAxisShow.h"
 #include "CWaveShow.h"
 #include "CWaveToolEnv.h"
+#include "SafeNumbers.h"
+#include "WavePanes.h"
 
 #include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScrollBar>
-#include <QWheelEvent>
 
 #include <algorithm>
-#include <climits>
 
 namespace {
 
@@ -30,10 +26,7 @@ constexpr int singleLine = 0x0100;
 
 CDgtNameShow::CDgtNameShow(QWidget *parent, Qt::WindowFlags f) : QWidget(parent, f)
 {
-    QPalette pal = palette();
-    pal.setColor(backgroundRole(), CWaveToolEnv::Instance()->NameBackColor);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    WavePanes::setBackground(this, CWaveToolEnv::Instance()->NameBackColor);
     setMouseTracking(true);
 }
 
@@ -73,10 +66,13 @@ int CDgtNameShow::RowHeight(const WaveDisplayAttr &d)
 
 QVector<int> CDgtNameShow::ShownChannels(const CComtradeFile &rec)
 {
+    return rec.display.digitalMode == 2 ? QVector<int>() : RowChannels(rec);
+}
+
+QVector<int> CDgtNameShow::RowChannels(const CComtradeFile &rec)
+{
     QVector<int> shown;
     const WaveDisplayAttr &d = rec.display;
-    if (d.digitalMode == 2)
-        return shown;
     const int count = ChannelCount(rec);
     for (int i = 0; i < count; ++i) {
         if (d.digitalSlot[i] < 0)
@@ -108,16 +104,7 @@ void CDgtNameShow::paintEvent(QPaintEvent *)
 
 void CDgtNameShow::DrawBackground(QPainter *painter)
 {
-    const CWaveToolEnv *env = CWaveToolEnv::Instance();
-    // One pixel above the top, so no top edge shows.
-    QRect r = rect();
-    r.setTop(r.top() - 1);
-    painter->save();
-    painter->fillRect(r, env->NameBackColor);
-    painter->setPen(env->MoveLineColor);
-    painter->setBrush(Qt::NoBrush);
-    painter->drawRect(r.adjusted(0, 0, -1, -1));
-    painter->restore();
+    WavePanes::drawColumnBackground(painter, rect(), CWaveToolEnv::Instance()->NameBackColor);
 }
 
 void CDgtNameShow::DrawDgtName(QPainter *painter)
@@ -180,38 +167,8 @@ void CDgtNameShow::contextMenuEvent(QContextMenuEvent *event)
 
 void CDgtNameShow::wheelEvent(QWheelEvent *event)
 {
-    CWaveShow *w = frame();
-    if (!recording || !w)
-        return;
-    WaveDisplayAttr &d = recording->display;
-    const int delta = event->angleDelta().y();
-    const Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
-    const bool horizontal = modifiers == Qt::ShiftModifier;
-    if (modifiers == Qt::ControlModifier) {
-        if (delta > 0)
-            d.tagsZoomY += 0.1;
-        else if (delta < 0)
-            d.tagsZoomY -= 0.1;
-    } else if (horizontal) {
-        d.zoomX = delta > 0 ? d.zoomX * 2 : d.zoomX / 2;
-    } else if (w->dgtShow && w->dgtShow->scrollBar) {
-        QScrollBar *bar = w->dgtShow->scrollBar;
-        bar->setValue(bar->value() - delta / 10);
-    }
-    if (horizontal) {
-        if (d.zoomX > 16)
-            d.zoomX = 16;
-        if (d.zoomX * 256 < 8)
-            d.zoomX = 0.03125;
-        if (w->timeAxisShow)
-            w->timeAxisShow->UpdateScrollRange();
-    } else {
-        d.tagsZoomY = std::clamp(d.tagsZoomY, 0.5, 20.0);
-        if (w->dgtShow)
-            w->dgtShow->UpdateScrollRange();
-    }
-    for (int part = 1; part <= 5; ++part)
-        w->UpdateShow(part, false);
+    if (CWaveShow *w = frame(); w && recording)
+        WavePanes::nameColumnWheel(event, *w, *recording, false);
 }
 
 QRect CDgtNameShow::PrintRect()
@@ -222,7 +179,7 @@ QRect CDgtNameShow::PrintRect()
         return QRect(0, 0, 0, 0);
     const CWaveShow *w = frame();
     const qint64 height = qint64(RowHeight(recording->display)) * PrintedChannels(*recording).size();
-    return QRect(0, 0, w ? w->LeftMargin : width(), int(std::min<qint64>(height, INT_MAX)));
+    return QRect(0, 0, w ? w->LeftMargin : width(), narrowToInt(height));
 }
 
 void CDgtNameShow::DrawPrint(QPainter *painter, const QRect &rect, QPoint offset, bool colour)

@@ -46,6 +46,9 @@ public:
     // The channels with a row on screen, top to bottom: not hidden and, in
     // status-pane mode 1, ever 1. None in mode 2.
     static QVector<int> ShownChannels(const CComtradeFile &rec);
+    // The same rows whatever hides the pane: what the status wave pane
+    // draws when it draws.
+    static QVector<int> RowChannels(const CComtradeFile &rec);
     // The channels printed, whatever the mode: not hidden and flagged.
     static QVector<int> PrintedChannels(const CComtradeFile &rec);
 

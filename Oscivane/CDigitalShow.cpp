@@ -1,41 +1,22 @@
 #include "CDigitalShow.h"
 
 #include "CComtradeFile.h"
+#include "CDgtNameShow.h"
 #include "CTimeAxisShow.h"
 #include "CWaveShow.h"
 #include "CWaveToolEnv.h"
+#include "SafeNumbers.h"
+#include "WavePanes.h"
 
 #include <QContextMenuEvent>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QSpacerItem>
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
-
-namespace {
-
-// Integer part of a double as int, saturated; NaN gives 0.
-int truncate(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= double(INT_MAX))
-        return INT_MAX;
-    if (value <= double(INT_MIN))
-        return INT_MIN;
-    return int(value);
-}
-
-// Rows taller than this would let row sums overflow; no zoom reaches it.
-constexpr int maxRowHeight = 1 << 20;
-
-} // namespace
 
 CDigitalShow::CDigitalShow(QWidget *parent, Qt::WindowFlags f)
     : QWidget(parent, f),
@@ -44,27 +25,10 @@ CDigitalShow::CDigitalShow(QWidget *parent, Qt::WindowFlags f)
       valueFont(QStringLiteral("Arial"), 10)
 {
     setMouseTracking(true);
-    QPalette pal = palette();
-    pal.setColor(backgroundRole(), CWaveToolEnv::Instance()->WaveBackColor);
-    setPalette(pal);
-    setAutoFillBackground(true);
-
-    auto *layout = new QHBoxLayout(this);
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Expanding));
-    scrollBar = new QScrollBar(Qt::Vertical, this);
-    scrollBar->setSingleStep(100);
-    scrollBar->setPageStep(100);
-    scrollBar->setTracking(false);
-    scrollBar->setRange(0, 100);
-    layout->addWidget(scrollBar);
+    WavePanes::setBackground(this, CWaveToolEnv::Instance()->WaveBackColor);
+    scrollBar = WavePanes::addEdgeScrollBar(this, Qt::Vertical, 100, 100);
     connect(scrollBar, &QScrollBar::valueChanged, this, &CDigitalShow::VerticalScrollBarMove);
     connect(scrollBar, &QScrollBar::sliderMoved, this, &CDigitalShow::VerticalScrollBarMove);
-    if (CWaveShow *w = frame()) {
-        scrollBar->setCursor(w->handCursor);
-        setCursor(w->crossCursor);
-    }
 }
 
 CDigitalShow::~CDigitalShow() = default;
@@ -98,10 +62,7 @@ void CDigitalShow::SetHScroll(int value)
 
 int CDigitalShow::rowHeight() const
 {
-    if (!recording)
-        return 5;
-    const WaveDisplayAttr &d = recording->display;
-    return std::clamp(truncate(d.stateChannelHeight * d.tagsZoomY), 5, maxRowHeight);
+    return recording ? CDgtNameShow::RowHeight(recording->display) : CDgtNameShow::MinRowHeight;
 }
 
 int CDigitalShow::bandHeight(int row)
@@ -111,35 +72,12 @@ int CDigitalShow::bandHeight(int row)
 
 QVector<int> CDigitalShow::shownChannels() const
 {
-    QVector<int> shown;
-    if (!recording)
-        return shown;
-    const WaveDisplayAttr &d = recording->display;
-    const int count = std::min({recording->digitalCount, CComtradeFile::maxChannels,
-                                int(recording->digitalChannels.size())});
-    for (int i = 0; i < count; ++i) {
-        if (d.digitalSlot[i] < 0)
-            continue;
-        if (d.digitalMode == 1 && !recording->digitalChannels.at(i).hasOne)
-            continue;
-        shown.append(i);
-    }
-    return shown;
+    return recording ? CDgtNameShow::RowChannels(*recording) : QVector<int>();
 }
 
 QVector<int> CDigitalShow::printedChannels() const
 {
-    QVector<int> printed;
-    if (!recording)
-        return printed;
-    const WaveDisplayAttr &d = recording->display;
-    const int count = std::min({recording->digitalCount, CComtradeFile::maxChannels,
-                                int(recording->digitalChannels.size())});
-    for (int i = 0; i < count; ++i) {
-        if (d.digitalSlot[i] >= 0 && d.digitalPrinted[i])
-            printed.append(i);
-    }
-    return printed;
+    return recording ? CDgtNameShow::PrintedChannels(*recording) : QVector<int>();
 }
 
 void CDigitalShow::UpdateScrollRange()
@@ -156,19 +94,7 @@ void CDigitalShow::UpdateScrollRange()
             rows += recording->digitalChannels.at(i).hasOne ? 1 : 0;
     }
     const qint64 content = rows * rowHeight();
-    scrollBar->setRange(0, int(std::clamp<qint64>(content - height(), 0, INT_MAX)));
-}
-
-int CDigitalShow::cursorX(double dot) const
-{
-    const int total = recording->TotalWidth();
-    const int d = truncate(dot);
-    // DotToX answers 0 beyond the last sample, which would put such a
-    // cursor at the start of the recording.
-    if (d >= recording->TotalDots())
-        return total;
-    const int x = recording->DotToX(d);
-    return (x < 0 || x > total) ? total : x;
+    scrollBar->setRange(0, narrowToInt(std::max<qint64>(0, content - height())));
 }
 
 void CDigitalShow::paintEvent(QPaintEvent *)
@@ -197,39 +123,21 @@ void CDigitalShow::DrawDigital(QPainter *painter)
 
 void CDigitalShow::DrawBackground(QPainter *painter)
 {
-    QRect r = rect();
-    r.setRight(width() - 3);
-    if (r.left() >= r.right())
-        return;
-    const QColor back = CWaveToolEnv::Instance()->WaveBackColor;
-    const QPen pen = painter->pen();
-    const QBrush brush = painter->brush();
-    painter->setPen(back);
-    painter->setBrush(back);
-    painter->drawRect(r);
-    painter->setPen(pen);
-    painter->setBrush(brush);
+    WavePanes::drawTraceBackground(painter, *this);
 }
 
 void CDigitalShow::DrawCursorLine(QPainter *painter, double dot, const QColor &colour)
 {
-    if (!recording)
-        return;
-    const qint64 x = qint64(cursorX(dot)) - hScroll;
-    if (x < rect().left() || x > rect().right())
-        return;
-    const QPen saved = painter->pen();
-    linePen.setColor(colour);
-    painter->setPen(linePen);
-    painter->drawLine(int(x), 0, int(x), rect().bottom());
-    painter->setPen(saved);
+    int x = 0;
+    if (recording && WavePanes::cursorScreenX(*recording, dot, hScroll, rect(), x))
+        WavePanes::drawCursorLine(painter, linePen, colour, x, rect().bottom());
 }
 
 void CDigitalShow::DrawLineCValues(QPainter *painter, double dot)
 {
     if (!recording)
         return;
-    const int d = truncate(dot);
+    const int d = truncateToInt(dot);
     // A cursor on or beyond the last sample has no values to show.
     if (d < 0 || d >= recording->TotalDots())
         return;
@@ -237,7 +145,7 @@ void CDigitalShow::DrawLineCValues(QPainter *painter, double dot)
     if (x == -1)
         return;
     const double at = recording->XToDot(x) + 0.1;
-    const int s = truncate(at);
+    const int s = truncateToInt(at);
     if (s < 0 || s >= recording->TotalDots())
         return;
     const qint64 X = qint64(x) - hScroll;
@@ -271,7 +179,8 @@ void CDigitalShow::DrawLineCValues(QPainter *painter, double dot)
     painter->setBackground(back);
 }
 
-bool CDigitalShow::drawChannelLabels(QPainter *painter, int channel, int y, int band)
+bool CDigitalShow::placeChannelLabels(int channel, int y, int band,
+                                      const std::function<void(WaveLabel &, QPoint)> &draw)
 {
     const QString &id = recording->digitalChannels.at(channel).chId;
     const QByteArray &states = recording->digitalChannels.at(channel).states;
@@ -281,41 +190,27 @@ bool CDigitalShow::drawChannelLabels(QPainter *painter, int channel, int y, int 
         const int x = recording->TimeToX(label.anchorTime);
         if (x == -1)
             return false;
-        const int s = truncate(recording->XToDot(x) + 0.5);
+        const int s = truncateToInt(recording->XToDot(x) + 0.5);
         if (s < 0 || s >= recording->TotalDots())
             return false;
         const bool high = s < states.size() && states.at(s) != 0;
-        DrawLabel(painter, &label, QPoint(int(qint64(x) - hScroll), high ? y - band : y));
+        draw(label, QPoint(x, high ? y - band : y));
     }
     return true;
+}
+
+bool CDigitalShow::drawChannelLabels(QPainter *painter, int channel, int y, int band)
+{
+    return placeChannelLabels(channel, y, band, [&](WaveLabel &label, QPoint anchor) {
+        DrawLabel(painter, &label, QPoint(narrowToInt(qint64(anchor.x()) - hScroll), anchor.y()));
+    });
 }
 
 void CDigitalShow::DrawLabel(QPainter *painter, WaveLabel *label, QPoint anchor)
 {
     if (!recording || !label)
         return;
-    CWaveToolEnv *env = CWaveToolEnv::Instance();
-    const QRect box(QPoint(recording->DotToX(label->boxDot) - hScroll,
-                           truncate(recording->display.waveZoomY * label->boxY) - vScroll),
-                    label->boxSize);
-    const QPen framePen(env->LabelFrameColor, 1, Qt::SolidLine);
-    const QPen connectPen(env->LabelConnectColor, 1, Qt::DotLine);
-    const QPoint start((box.left() + box.right()) / 2,
-                       box.top() < anchor.y() ? box.bottom() : box.top());
-    const QPen savedPen = painter->pen();
-    const QBrush savedBrush = painter->brush();
-    const Qt::BGMode savedMode = painter->backgroundMode();
-    painter->setPen(framePen);
-    painter->setBrush(env->LabelBackColor);
-    painter->setBackgroundMode(Qt::OpaqueMode);
-    painter->drawRect(box);
-    painter->setBackgroundMode(savedMode);
-    painter->setPen(env->LabelTextColor);
-    painter->drawText(box, Qt::AlignCenter | Qt::TextSingleLine, label->text);
-    painter->setPen(connectPen);
-    painter->drawLine(start, anchor);
-    painter->setPen(savedPen);
-    painter->setBrush(savedBrush);
+    WavePanes::drawLabel(painter, *label, WavePanes::labelBox(*recording, *label, hScroll, vScroll), anchor);
 }
 
 void CDigitalShow::OnDelLabel()
@@ -347,22 +242,9 @@ void CDigitalShow::VerticalScrollBarMove(int value)
 
 void CDigitalShow::doMousePress(QMouseEvent *e)
 {
-    if (!recording)
+    if (!recording || (e->button() != Qt::LeftButton && e->button() != Qt::RightButton))
         return;
-    const qint64 wanted = qint64(e->x()) + hScroll;
-    const int x = int(std::clamp<qint64>(wanted, 0, std::max(0, recording->TotalWidth())));
-    const double dot = recording->XToDot(x) + 0.1;
-    const double time = recording->XToTime(x);
-    WaveDisplayAttr &d = recording->display;
-    if (e->button() == Qt::LeftButton) {
-        d.lineCTime = time;
-        d.lineCDot = dot;
-        recording->EmitLineCChanged();
-    } else if (e->button() == Qt::RightButton) {
-        d.lineBTime = time;
-        d.lineBDot = dot;
-        recording->EmitLineBChanged();
-    }
+    WavePanes::placeCursor(*recording, qint64(e->x()) + hScroll, e->button() == Qt::RightButton);
 }
 
 void CDigitalShow::doMouseMove(QMouseEvent *e)
@@ -370,10 +252,7 @@ void CDigitalShow::doMouseMove(QMouseEvent *e)
     if (!recording || e->x() < 0)
         return;
     mouseX = e->x();
-    const qint64 wanted = qint64(e->x()) + hScroll;
-    const int x = int(std::clamp<qint64>(wanted, 0, std::max(0, recording->TotalWidth())));
-    recording->display.hoverTime = recording->XToTime(x);
-    recording->display.hoverDot = recording->XToDot(x) + 0.1;
+    WavePanes::placeHover(*recording, qint64(e->x()) + hScroll);
 }
 
 void CDigitalShow::OnMousePressEvent(QMouseEvent *e)
@@ -386,7 +265,7 @@ void CDigitalShow::OnMousePressEvent(QMouseEvent *e)
             selectedLabel = nullptr;
             labelClick = true;
         } else {
-            selectedLabel = recording->LabelAt(QPoint(e->x() + hScroll, e->y() + vScroll));
+            selectedLabel = recording->LabelAt(WavePanes::contentPoint(e->pos(), hScroll, vScroll));
             labelClick = selectedLabel != nullptr;
             if (selectedLabel)
                 pickedLabel = *selectedLabel;
@@ -440,10 +319,7 @@ void CDigitalShow::wheelEvent(QWheelEvent *e)
     }
     CWaveShow *w = frame();
     if (horizontal) {
-        if (d.zoomX > 16)
-            d.zoomX = 16;
-        if (d.zoomX * 256 < 8)
-            d.zoomX = 0.03125;
+        d.zoomX = WavePanes::limitZoomX(d.zoomX);
         if (w && w->timeAxisShow)
             w->timeAxisShow->UpdateScrollRange();
     } else {

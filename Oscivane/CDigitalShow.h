@@ -1,6 +1,7 @@
 #ifndef OSCIVANE_CDIGITALSHOW_H
 #define OSCIVANE_CDIGITALSHOW_H
 
+#include "SampleColumns.h"
 #include "WaveLabel.h"
 
 #include <QFont>
@@ -10,11 +11,10 @@
 #include <QVector>
 #include <QWidget>
 
-#include <climits>
+#include <functional>
 
 class CComtradeFile;
 class CWaveShow;
-class WaveDisplayAttr;
 class QColor;
 class QContextMenuEvent;
 class QMouseEvent;
@@ -65,41 +65,6 @@ public:
     void DrawTimeGrid(QPainter *painter);
     void DrawMouseLine(QPainter *painter);
 
-    // Pixel positions of the samples of one segment at the current zoom:
-    // the positions the recording's conversions give, worked out for any
-    // sample directly, so that drawing needs no walk over earlier samples
-    // or segments.
-    struct SamplePitch
-    {
-        bool whole = true; // zoom of 0.99999 and above: n samples are n * P wide
-        qint64 P = 2;
-        qint64 W = 2;
-        double z = 1.0;
-
-        static SamplePitch of(const WaveDisplayAttr &display);
-        // Width of n samples, saturated. Called for every visible run, so
-        // it is defined here to be inlined.
-        qint64 width(qint64 n) const
-        {
-            qint64 product = 0;
-            if (__builtin_mul_overflow(n, whole ? P : W, &product))
-                product = n < 0 ? LLONG_MIN : LLONG_MAX;
-            if (whole)
-                return product;
-            const double x = double(product) * z;
-            if (!(x < 9.2e18))
-                return x != x ? 0 : LLONG_MAX;
-            return x <= -9.2e18 ? LLONG_MIN : qint64(x);
-        }
-        // x of the first sample of a segment that follows `dots` samples,
-        // narrowed as SegmentStartX narrows it.
-        qint64 segmentStartX(qint64 dots) const;
-        // Smallest j in 0..n whose left x (sx + width(j)) is greater than x.
-        qint64 firstLeftAfter(qint64 sx, qint64 n, qint64 x) const;
-        // Smallest j in 0..n whose right x (sx + width(j + 1)) is at least x.
-        qint64 firstRightFrom(qint64 sx, qint64 n, qint64 x) const;
-    };
-
     // Row height on screen and in print: stateChannelHeight x tagsZoomY,
     // at least 5 pixels; a one-state band is two thirds of it.
     int rowHeight() const;
@@ -109,9 +74,6 @@ public:
     QVector<int> shownChannels() const;
     // Channels drawn in print: shown by their slot and marked for print.
     QVector<int> printedChannels() const;
-    // Content x of a cursor sample: the sample's x, or TotalWidth for a
-    // cursor on or beyond the last sample (or before the first).
-    int cursorX(double dot) const;
 
 public slots:
     void VerticalScrollBarMove(int value);
@@ -130,17 +92,24 @@ protected:
 
 private:
     CWaveShow *frame() const;
+    // Pen of a status trace: width at least 0, an unknown style solid.
+    static QPen statusPen(const QColor &colour, int width, int style);
     // The fields of the selected label, kept when it is picked: the label
     // list may be replaced (a new open) while selectedLabel still points
     // into the old one, so the pointer is never read through.
     WaveLabel pickedLabel;
-    // Draws the labels of one channel whose row base line is y; false when
-    // a label cannot be placed, which ends the drawing of the rows.
+    // Hands every label of one channel whose row base line is y to draw,
+    // with its anchor in content coordinates: on the trace at the label's
+    // time. False when a label cannot be placed, which ends the drawing of
+    // the rows.
+    bool placeChannelLabels(int channel, int y, int band,
+                            const std::function<void(WaveLabel &, QPoint)> &draw);
+    // The same, drawing on screen and in print.
     bool drawChannelLabels(QPainter *painter, int channel, int y, int band);
     bool printChannelLabels(QPainter *painter, const QRect &rect, QPoint offset, bool colour,
                             int channel, int y, int band);
-    void printTrace(QPainter *painter, const QRect &r, QPoint offset, int channel, int y,
-                    int band);
+    void printTrace(QPainter *painter, const QRect &r, QPoint offset,
+                    const QVector<SampleColumns::Segment> &segments, int channel, int y, int band);
 };
 
 #endif

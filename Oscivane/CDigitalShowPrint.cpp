@@ -4,46 +4,15 @@
 
 #include "CComtradeFile.h"
 #include "CWaveToolEnv.h"
+#include "SafeNumbers.h"
+#include "SampleColumns.h"
+#include "WavePanes.h"
 
 #include <QPainter>
 
 #include <algorithm>
-#include <climits>
-#include <cmath>
 
 namespace {
-
-int truncate(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= double(INT_MAX))
-        return INT_MAX;
-    if (value <= double(INT_MIN))
-        return INT_MIN;
-    return int(value);
-}
-
-int narrow(qint64 value)
-{
-    return int(std::clamp<qint64>(value, INT_MIN, INT_MAX));
-}
-
-Qt::PenStyle penStyleOf(int style)
-{
-    return style >= Qt::NoPen && style <= Qt::CustomDashLine ? Qt::PenStyle(style) : Qt::SolidLine;
-}
-
-// The viewport of the painter with its right edge lowered to the end of
-// the content after scrolling.
-QRect contentViewport(QPainter *painter, const CComtradeFile &rec, int hScroll)
-{
-    QRect r = painter->viewport();
-    const qint64 contentRight = qint64(rec.TotalWidth()) - hScroll;
-    if (contentRight < r.right())
-        r.setRight(narrow(contentRight));
-    return r;
-}
 
 } // namespace
 
@@ -57,17 +26,14 @@ QRect CDigitalShow::PrintRect()
     const int left = recording->SegmentStartX(0);
     const int right = recording->SegmentEndX(segments - 1);
     const qint64 height = qint64(rowHeight()) * printedChannels().size();
-    return QRect(left, 0, right - left, int(std::min<qint64>(height, INT_MAX)));
+    return QRect(left, 0, right - left, narrowToInt(height));
 }
 
 void CDigitalShow::DrawPrint(QPainter *painter, const QRect &rect, QPoint offset, bool colour)
 {
     if (!recording)
         return;
-    QRect r = rect;
-    const int total = recording->TotalWidth();
-    if (total < r.right())
-        r.setRight(total);
+    const QRect r = WavePanes::visibleContent(rect, *recording, 0);
     if (r.right() < r.left())
         return;
     const QPen savedPen = painter->pen();
@@ -75,6 +41,7 @@ void CDigitalShow::DrawPrint(QPainter *painter, const QRect &rect, QPoint offset
         painter->setPen(blackPen);
     const WaveDisplayAttr &d = recording->display;
     const int fullRow = rowHeight();
+    const QVector<SampleColumns::Segment> segments = SampleColumns::segmentsIn(*recording, r.left(), r.right());
     qint64 y = 0;
     for (int i : printedChannels()) {
         int row = fullRow;
@@ -87,40 +54,36 @@ void CDigitalShow::DrawPrint(QPainter *painter, const QRect &rect, QPoint offset
         // The last row of the recording stops short of the page piece's
         // bottom edge.
         if (i == recording->digitalCount - 1)
-            row = truncate(row - 4.0);
+            row = truncateToInt(row - 4.0);
         const int band = bandHeight(row);
         y += row;
         painter->setPen(Qt::SolidLine);
         if (colour)
-            painter->setPen(QPen(d.digitalColor[i], std::max(0, d.digitalPenWidth[i]),
-                                 penStyleOf(d.digitalPenStyle[i]), Qt::SquareCap, Qt::BevelJoin));
-        printTrace(painter, r, offset, i, int(y), band);
+            painter->setPen(statusPen(d.digitalColor[i], d.digitalPenWidth[i], d.digitalPenStyle[i]));
+        printTrace(painter, r, offset, segments, i, int(y), band);
         if (!printChannelLabels(painter, rect, offset, colour, i, int(y), band))
             break;
     }
     painter->setPen(savedPen);
 }
 
-void CDigitalShow::printTrace(QPainter *painter, const QRect &r, QPoint offset, int channel, int y,
+void CDigitalShow::printTrace(QPainter *painter, const QRect &r, QPoint offset,
+                              const QVector<SampleColumns::Segment> &segments, int channel, int y,
                               int band)
 {
-    const SamplePitch pitch = SamplePitch::of(recording->display);
+    const SampleColumns::Pitch pitch(recording->display);
     const QByteArray &states = recording->digitalChannels.at(channel).states;
-    const int segments = recording->segmentLimit();
     const int high = y - band;
     bool first = true;
     bool low = true;
     QPoint q;
-    qint64 before = 0;
-    for (int k = 0; k < segments; ++k) {
-        const qint64 n = recording->segmentCount(k);
-        const qint64 sx = pitch.segmentStartX(before);
-        if (sx > r.right())
-            break;
+    for (const SampleColumns::Segment &segment : segments) {
+        const qint64 n = segment.count;
+        const qint64 sx = segment.startX;
         // Samples left of the piece are skipped; start at the first one
         // that is not.
         for (qint64 j = pitch.firstLeftAfter(sx, n, qint64(r.left()) - 1); j < n; ++j) {
-            const qint64 index = before + j;
+            const qint64 index = segment.firstDot + j;
             const int state = index < states.size() ? quint8(states.at(int(index))) : 0;
             const qint64 px = sx + pitch.width(j);
             const int py = state == 1 ? high : y;
@@ -155,28 +118,15 @@ void CDigitalShow::printTrace(QPainter *painter, const QRect &r, QPoint offset, 
                 low = false;
             }
         }
-        before += n;
     }
 }
 
 bool CDigitalShow::printChannelLabels(QPainter *painter, const QRect &rect, QPoint offset,
                                       bool colour, int channel, int y, int band)
 {
-    const QString &id = recording->digitalChannels.at(channel).chId;
-    const QByteArray &states = recording->digitalChannels.at(channel).states;
-    for (WaveLabel &label : recording->labels) {
-        if (label.channelName != id)
-            continue;
-        const int x = recording->TimeToX(label.anchorTime);
-        if (x == -1)
-            return false;
-        const int s = truncate(recording->XToDot(x) + 0.5);
-        if (s < 0 || s >= recording->TotalDots())
-            return false;
-        const bool high = s < states.size() && states.at(s) != 0;
-        DrawLabelPrint(painter, rect, offset, colour, &label, QPoint(x, high ? y - band : y));
-    }
-    return true;
+    return placeChannelLabels(channel, y, band, [&](WaveLabel &label, QPoint anchor) {
+        DrawLabelPrint(painter, rect, offset, colour, &label, anchor);
+    });
 }
 
 void CDigitalShow::DrawLabelPrint(QPainter *painter, const QRect &, QPoint offset, bool colour,
@@ -184,49 +134,19 @@ void CDigitalShow::DrawLabelPrint(QPainter *painter, const QRect &, QPoint offse
 {
     if (!recording || !label)
         return;
-    CWaveToolEnv *env = CWaveToolEnv::Instance();
-    const QRect box(QPoint(recording->DotToX(label->boxDot),
-                           truncate(recording->display.waveZoomY * label->boxY)),
-                    label->boxSize);
-    const QPen framePen(env->LabelFrameColor, 1, Qt::SolidLine);
-    const QPen connectPen(env->LabelConnectColor, 1, Qt::DotLine);
-    const QPoint start((box.left() + box.right()) / 2,
-                       box.top() < anchor.y() ? box.bottom() : box.top());
-    const QPen savedPen = painter->pen();
-    const QBrush savedBrush = painter->brush();
-    const QFont savedFont = painter->font();
-    const Qt::BGMode savedMode = painter->backgroundMode();
-    QFont font;
-    font.setPixelSize(12);
-    painter->setFont(font);
-    if (colour) {
-        painter->setPen(framePen);
-        painter->setBrush(env->LabelBackColor);
-    } else {
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(Qt::NoBrush);
-    }
-    painter->setBackgroundMode(Qt::OpaqueMode);
-    const QRect shifted = box.translated(offset);
-    painter->drawRect(shifted);
-    painter->setBackgroundMode(savedMode);
-    painter->drawText(shifted, Qt::AlignCenter | Qt::TextSingleLine, label->text);
-    painter->setPen(connectPen);
-    painter->drawLine(start + offset, anchor + offset);
-    painter->setPen(savedPen);
-    painter->setBrush(savedBrush);
-    painter->setFont(savedFont);
+    WavePanes::drawPrintedLabel(painter, *label, WavePanes::labelBox(*recording, *label, 0, 0), anchor,
+                                offset, colour);
 }
 
 void CDigitalShow::DrawDotGrid(QPainter *painter)
 {
     if (!recording || !CWaveToolEnv::Instance()->ShowGrid)
         return;
-    const QRect r = contentViewport(painter, *recording, hScroll);
+    const QRect r = WavePanes::visibleContent(painter->viewport(), *recording, hScroll);
     if (r.right() < r.left())
         return;
     // A grid step below one pixel would never advance.
-    const int step = truncate(recording->display.gridHeight);
+    const int step = truncateToInt(recording->display.gridHeight);
     if (step < 1)
         return;
     const QPen saved = painter->pen();
@@ -251,14 +171,45 @@ struct GridSegment
     double f;
 };
 
-// Grid period in ms: the first that spans at least ten samples.
-qint64 gridPeriod(double f)
+// The grid lines of one segment with a rate, p pixels a sample.
+void drawGridSegment(QPainter *painter, const GridSegment &seg, int p, int hScroll, const QRect &r)
 {
-    for (qint64 g : {10, 20, 50, 200, 500, 1000, 2000, 5000, 10000, 20000}) {
-        if (double(g) * f / 1000.0 >= 10.0)
-            return g;
+    const double stepMs = 1000.0 / seg.f;
+    const qint64 g = WavePanes::gridPeriodMs(seg.f);
+    const qint64 count = qint64((seg.ex - seg.sx) / p + 0.5) + 1;
+    auto mark = [&](qint64 j) {
+        const qint64 t = seg.st + qint64(0.5 + double(j) * stepMs);
+        return (t / g) * g;
+    };
+    auto xOf = [&](qint64 m) {
+        const qint64 i = qint64(0.5 + double(m - seg.st) / stepMs);
+        return qint64(double(seg.sx) + double(i) * p - hScroll);
+    };
+    // The marks before the first one that can show are passed over at
+    // once; the last of them is remembered as if walked.
+    qint64 lo = 0;
+    qint64 hi = count;
+    while (lo < hi) {
+        const qint64 mid = lo + (hi - lo) / 2;
+        if (xOf(mark(mid)) >= r.left())
+            hi = mid;
+        else
+            lo = mid + 1;
     }
-    return 20000;
+    qint64 last = lo > 0 ? mark(lo - 1) : 0;
+    for (qint64 j = lo; j < count; ++j) {
+        const qint64 m = mark(j);
+        if (m == last)
+            continue;
+        last = m;
+        if (m < seg.st || m > seg.et)
+            continue;
+        const qint64 x = xOf(m);
+        if (x > seg.ex - hScroll || x > r.right())
+            break;
+        if (x >= r.left())
+            painter->drawLine(int(x), 0, int(x), r.bottom());
+    }
 }
 
 } // namespace
@@ -267,17 +218,17 @@ void CDigitalShow::DrawTimeGrid(QPainter *painter)
 {
     if (!recording || !CWaveToolEnv::Instance()->ShowVertGrid)
         return;
-    const QRect r = contentViewport(painter, *recording, hScroll);
+    const QRect r = WavePanes::visibleContent(painter->viewport(), *recording, hScroll);
     if (r.right() < r.left())
         return;
     const WaveDisplayAttr &d = recording->display;
-    const int p = std::max(truncate(d.samplingWidth * d.zoomX + 0.5), truncate(d.samplingWidth));
+    const int p = std::max(truncateToInt(d.samplingWidth * d.zoomX + 0.5), truncateToInt(d.samplingWidth));
     if (p < 1)
         return;
     const QPen saved = painter->pen();
     painter->setPen(QPen(CWaveToolEnv::Instance()->GridColor, 0, Qt::DotLine, Qt::SquareCap,
                          Qt::BevelJoin));
-    const SamplePitch pitch = SamplePitch::of(d);
+    const SampleColumns::Pitch pitch(d);
     const int segments = recording->segmentLimit();
     qint64 before = 0;
     qint64 elapsed = 0; // duration of the earlier segments, as the conversions count it
@@ -285,64 +236,23 @@ void CDigitalShow::DrawTimeGrid(QPainter *painter)
         const qint64 n = recording->segmentCount(k);
         const bool hasRate = recording->segmentHasRate(k);
         const double f = recording->sampleRates.at(k);
-        const qint64 duration = hasRate ? qint64(0.5 + double(n) * 1000.0 / f) : 0;
+        const qint64 duration = SampleColumns::segmentDuration(*recording, k);
         GridSegment seg{pitch.segmentStartX(before), 0, 0, 0, f};
         seg.ex = seg.sx + pitch.width(n);
-        seg.st = narrow(recording->firstSampleOffsetMs + elapsed);
-        seg.et = narrow(seg.st + duration);
+        seg.st = narrowToInt(recording->firstSampleOffsetMs + elapsed);
+        seg.et = narrowToInt(seg.st + duration);
         before += n;
         elapsed += duration;
         if (seg.sx - hScroll > r.width())
             break;
         // Without a rate there is no time step; left of the view nothing shows.
-        if (!hasRate || seg.ex - hScroll < r.left())
-            continue;
-        const double stepMs = 1000.0 / f;
-        const qint64 g = gridPeriod(f);
-        const qint64 count = qint64((seg.ex - seg.sx) / p + 0.5) + 1;
-        auto mark = [&](qint64 j) {
-            const qint64 t = seg.st + qint64(0.5 + double(j) * stepMs);
-            return (t / g) * g;
-        };
-        auto xOf = [&](qint64 m) {
-            const qint64 i = qint64(0.5 + double(m - seg.st) / stepMs);
-            return qint64(double(seg.sx) + double(i) * p - hScroll);
-        };
-        // The marks before the first one that can show are passed over at
-        // once; the last of them is remembered as if walked.
-        qint64 lo = 0;
-        qint64 hi = count;
-        while (lo < hi) {
-            const qint64 mid = lo + (hi - lo) / 2;
-            if (xOf(mark(mid)) >= r.left())
-                hi = mid;
-            else
-                lo = mid + 1;
-        }
-        qint64 last = lo > 0 ? mark(lo - 1) : 0;
-        for (qint64 j = lo; j < count; ++j) {
-            const qint64 m = mark(j);
-            if (m == last)
-                continue;
-            last = m;
-            if (m < seg.st || m > seg.et)
-                continue;
-            const qint64 x = xOf(m);
-            if (x > seg.ex - hScroll || x > r.right())
-                break;
-            if (x >= r.left())
-                painter->drawLine(int(x), 0, int(x), r.bottom());
-        }
+        if (hasRate && seg.ex - hScroll >= r.left())
+            drawGridSegment(painter, seg, p, hScroll, r);
     }
     painter->setPen(saved);
 }
 
 void CDigitalShow::DrawMouseLine(QPainter *painter)
 {
-    if (mouseX <= 0)
-        return;
-    const QPen saved = painter->pen();
-    painter->setPen(CWaveToolEnv::Instance()->MoveLineColor);
-    painter->drawLine(mouseX, rect().top(), mouseX, rect().bottom());
-    painter->setPen(saved);
+    WavePanes::drawPointerLine(painter, mouseX, rect());
 }

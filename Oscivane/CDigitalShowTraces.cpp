@@ -11,32 +11,18 @@
 
 #include "CComtradeFile.h"
 #include "CWaveToolEnv.h"
+#include "SafeNumbers.h"
+#include "SampleColumns.h"
+#include "WavePanes.h"
 
 #include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstring>
 
 namespace {
-
-qint64 truncate64(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= 9.2e18)
-        return LLONG_MAX;
-    if (value <= -9.2e18)
-        return LLONG_MIN;
-    return qint64(value);
-}
-
-int narrow(qint64 value)
-{
-    return int(std::clamp<qint64>(value, INT_MIN, INT_MAX));
-}
 
 // One rate segment as far as it is visible: its start x after scrolling,
 // the index of its first sample and the visible samples ja..jb-1.
@@ -50,27 +36,17 @@ struct Window
 
 // The visible part of every segment, in order, for a view whose samples
 // are drawn while their left x is at most rw.
-QVector<Window> visibleWindows(const CComtradeFile &rec, const CDigitalShow::SamplePitch &pitch,
+QVector<Window> visibleWindows(const CComtradeFile &rec, const SampleColumns::Pitch &pitch,
                                qint64 hScroll, qint64 rw)
 {
     QVector<Window> windows;
-    const int segments = rec.segmentLimit();
-    qint64 before = 0;
-    for (int k = 0; k < segments; ++k) {
-        const qint64 n = rec.segmentCount(k);
-        const qint64 sx = pitch.segmentStartX(before) - hScroll;
-        const qint64 ex = sx + pitch.width(n);
-        if (ex < 0) {
-            before += n;
-            continue;
-        }
-        if (sx > rw)
-            break;
+    for (const SampleColumns::Segment &segment : SampleColumns::segmentsIn(rec, hScroll, hScroll + rw)) {
+        const qint64 n = segment.count;
+        const qint64 sx = qint64(segment.startX) - hScroll;
         const qint64 ja = pitch.firstRightFrom(sx, n, 0);
         const qint64 jb = pitch.firstLeftAfter(sx, n, rw);
         if (ja < jb)
-            windows.append({sx, before, ja, jb});
-        before += n;
+            windows.append({sx, segment.firstDot, ja, jb});
     }
     return windows;
 }
@@ -263,7 +239,7 @@ bool linesArePixelRects(QPainter *painter, const QPen &pen)
 struct RowContext
 {
     const QVector<Window> &windows;
-    const CDigitalShow::SamplePitch &pitch;
+    const SampleColumns::Pitch &pitch;
     const uchar *states;
     qint64 stateCount;
     int y;
@@ -287,8 +263,8 @@ void drawSamples(QPainter *painter, const RowContext &row)
             break;
         const qint64 end = windowEnd(w, row.stateCount);
         for (qint64 j = w.ja; j < end; ++j) {
-            const int x0 = narrow(w.sx + row.pitch.width(j));
-            const int x1 = narrow(w.sx + row.pitch.width(j + 1));
+            const int x0 = narrowToInt(w.sx + row.pitch.width(j));
+            const int x1 = narrowToInt(w.sx + row.pitch.width(j + 1));
             if (row.states[w.before + j] == 0) {
                 if (high)
                     painter->drawLine(x0, top, x0, y);
@@ -310,10 +286,10 @@ void drawSamples(QPainter *painter, const RowContext &row)
 // The same pixels, run by run.
 void drawRuns(TraceStrokes &out, const RowContext &row)
 {
-    const CDigitalShow::SamplePitch &pitch = row.pitch;
+    const SampleColumns::Pitch &pitch = row.pitch;
     // Below 0.75 pixels a sample the strokes inside a band hit every column
     // between the band's second and last sample.
-    const bool denseStrokes = !pitch.whole && double(pitch.W) * pitch.z <= 0.75;
+    const bool denseStrokes = !pitch.isWhole() && pitch.perSample() <= 0.75;
     bool high = false;
     for (const Window &w : row.windows) {
         if (w.before >= row.stateCount)
@@ -351,59 +327,13 @@ void drawRuns(TraceStrokes &out, const RowContext &row)
     }
 }
 
-Qt::PenStyle penStyleOf(int style)
-{
-    return style >= Qt::NoPen && style <= Qt::CustomDashLine ? Qt::PenStyle(style) : Qt::SolidLine;
-}
-
 } // namespace
 
-CDigitalShow::SamplePitch CDigitalShow::SamplePitch::of(const WaveDisplayAttr &display)
+QPen CDigitalShow::statusPen(const QColor &colour, int width, int style)
 {
-    SamplePitch pitch;
-    double z = display.zoomX;
-    // The conversions take a zoom that is no finite positive number as 1.
-    if (!std::isfinite(z) || z <= 0)
-        z = 1.0;
-    const double w = display.samplingWidth;
-    pitch.z = z;
-    pitch.whole = z >= 0.99999;
-    pitch.P = std::max<qint64>(1, narrow(truncate64(w * z + 0.5)));
-    pitch.W = std::max<qint64>(1, narrow(truncate64(w + 0.5)));
-    return pitch;
-}
-
-qint64 CDigitalShow::SamplePitch::segmentStartX(qint64 dots) const
-{
-    return narrow(width(dots));
-}
-
-qint64 CDigitalShow::SamplePitch::firstLeftAfter(qint64 sx, qint64 n, qint64 x) const
-{
-    qint64 lo = 0;
-    qint64 hi = n;
-    while (lo < hi) {
-        const qint64 mid = lo + (hi - lo) / 2;
-        if (sx + width(mid) > x)
-            hi = mid;
-        else
-            lo = mid + 1;
-    }
-    return lo;
-}
-
-qint64 CDigitalShow::SamplePitch::firstRightFrom(qint64 sx, qint64 n, qint64 x) const
-{
-    qint64 lo = 0;
-    qint64 hi = n;
-    while (lo < hi) {
-        const qint64 mid = lo + (hi - lo) / 2;
-        if (sx + width(mid + 1) >= x)
-            hi = mid;
-        else
-            lo = mid + 1;
-    }
-    return lo;
+    const Qt::PenStyle penStyle =
+        style >= Qt::NoPen && style <= Qt::CustomDashLine ? Qt::PenStyle(style) : Qt::SolidLine;
+    return QPen(colour, std::max(0, width), penStyle, Qt::SquareCap, Qt::BevelJoin);
 }
 
 void CDigitalShow::DrawDgtTraces(QPainter *painter)
@@ -411,29 +341,28 @@ void CDigitalShow::DrawDgtTraces(QPainter *painter)
     if (!recording)
         return;
     const WaveDisplayAttr &d = recording->display;
-    QRect r = painter->viewport();
-    const qint64 contentRight = qint64(recording->TotalWidth()) - hScroll;
-    if (contentRight < r.right())
-        r.setRight(narrow(contentRight));
+    const QRect r = WavePanes::visibleContent(painter->viewport(), *recording, hScroll);
     if (r.right() < r.left())
         return;
 
     const QPen savedPen = painter->pen();
-    const SamplePitch pitch = SamplePitch::of(d);
+    const SampleColumns::Pitch pitch(d);
     const QVector<Window> windows = visibleWindows(*recording, pitch, hScroll, r.width());
     const QRect view = painter->viewport();
     const int row = rowHeight();
     const int band = bandHeight(row);
     const bool showLabels = CWaveToolEnv::Instance()->ShowLabel;
-    qint64 y = -qint64(vScroll) - truncate64(1.0 * d.tagsZoomY);
+    qint64 y = -qint64(vScroll) - truncateToInt64(1.0 * d.tagsZoomY);
     for (int i : shownChannels()) {
         y += row;
-        if (y > r.bottom())
+        // A row is drawn while any of its lines, from the band's top to the
+        // base line y and a pen width around them, reaches the view.
+        const int reach = std::max(1, d.digitalPenWidth[i]);
+        if (y - band - reach > r.bottom())
             break;
-        if (y - band < 0)
+        if (y + reach < r.top())
             continue;
-        const QPen pen(AnalogPhaseColors[i % 3], std::max(0, d.digitalPenWidth[i]),
-                       penStyleOf(d.digitalPenStyle[i]), Qt::SquareCap, Qt::BevelJoin);
+        const QPen pen = statusPen(AnalogPhaseColors[i % 3], d.digitalPenWidth[i], d.digitalPenStyle[i]);
         painter->setPen(pen);
         const QByteArray &bytes = recording->digitalChannels.at(i).states;
         const RowContext context{windows, pitch, reinterpret_cast<const uchar *>(bytes.constData()),

@@ -2,26 +2,15 @@
 
 #include "CComtradeFile.h"
 #include "CWaveToolEnv.h"
+#include "SafeNumbers.h"
+#include "WavePanes.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 
 #include <cmath>
-#include <limits>
 
 namespace {
-
-// Truncation toward zero that stays defined for any double.
-int truncated(double value)
-{
-    if (!std::isfinite(value))
-        return 0;
-    if (value >= double(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (value <= double(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return int(value);
-}
 
 QString entry(const QString &label, int value)
 {
@@ -42,9 +31,9 @@ bool CLineStatusShow::SetWaveData(CComtradeFile *rec)
 
 QString CLineStatusShow::LineText(const QString &name, double dot, double time, double triggerTime)
 {
-    return name + QLatin1Char(':') + entry(tr("Dot No."), truncated(dot))
-           + entry(tr("Absolute Timestamp"), truncated(time))
-           + entry(tr("Relative Time Difference"), truncated(std::fabs(time - triggerTime)));
+    return name + QLatin1Char(':') + entry(tr("Dot No."), truncateFiniteToInt(dot))
+           + entry(tr("Absolute Timestamp"), truncateFiniteToInt(time))
+           + entry(tr("Relative Time Difference"), truncateFiniteToInt(std::fabs(time - triggerTime)));
 }
 
 void CLineStatusShow::paintEvent(QPaintEvent *)
@@ -57,16 +46,7 @@ void CLineStatusShow::paintEvent(QPaintEvent *)
 
 void CLineStatusShow::DrawBackground(QPainter *painter)
 {
-    const CWaveToolEnv *env = CWaveToolEnv::Instance();
-    // One pixel above the top, so no top edge shows.
-    QRect r = rect();
-    r.setTop(r.top() - 1);
-    painter->save();
-    painter->fillRect(r, env->statusBackColor);
-    painter->setPen(env->MoveLineColor);
-    painter->setBrush(Qt::NoBrush);
-    painter->drawRect(r.adjusted(0, 0, -1, -1));
-    painter->restore();
+    WavePanes::drawColumnBackground(painter, rect(), CWaveToolEnv::Instance()->statusBackColor);
 }
 
 void CLineStatusShow::DrawLineStatus(QPainter *painter)

@@ -3,30 +3,18 @@
 #include "CComtradeFile.h"
 #include "CWaveShow.h"
 #include "CWaveToolEnv.h"
+#include "SafeNumbers.h"
+#include "WavePanes.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QSpacerItem>
-#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 namespace {
-
-int truncate(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= double(INT_MAX))
-        return INT_MAX;
-    if (value <= double(INT_MIN))
-        return INT_MIN;
-    return int(value);
-}
 
 // Height of the scroll bar strip under the ticks.
 constexpr int scrollBarStrip = 16;
@@ -42,22 +30,9 @@ CTimeAxisShow::CTimeAxisShow(QWidget *parent, Qt::WindowFlags f)
       labelFont(QStringLiteral("Arial"), 10)
 {
     setMouseTracking(true);
-    auto *layout = new QVBoxLayout(this);
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Expanding));
-    scrollBar = new QScrollBar(Qt::Horizontal, this);
-    scrollBar->setRange(0, 500);
-    scrollBar->setSingleStep(100);
-    scrollBar->setPageStep(500);
-    scrollBar->setTracking(false);
-    layout->addWidget(scrollBar);
+    scrollBar = WavePanes::addEdgeScrollBar(this, Qt::Horizontal, 500, 500);
     connect(scrollBar, &QScrollBar::valueChanged, this, &CTimeAxisShow::HoriztalScrollBarMove);
     connect(scrollBar, &QScrollBar::sliderMoved, this, &CTimeAxisShow::HoriztalScrollBarMove);
-    if (CWaveShow *w = frame()) {
-        scrollBar->setCursor(w->handCursor);
-        setCursor(w->crossCursor);
-    }
 }
 
 CTimeAxisShow::~CTimeAxisShow() = default;
@@ -80,7 +55,7 @@ void CTimeAxisShow::UpdateScrollRange()
     if (!recording)
         return;
     const qint64 maximum = qint64(recording->TotalWidth()) - width() + 50;
-    scrollBar->setRange(0, int(std::clamp<qint64>(maximum, 0, INT_MAX)));
+    scrollBar->setRange(0, narrowToInt(std::max<qint64>(0, maximum)));
 }
 
 void CTimeAxisShow::SetHScroll(int value)
@@ -106,28 +81,9 @@ QRect CTimeAxisShow::TickArea() const
     return rect().adjusted(0, 0, 0, -scrollBarStrip);
 }
 
-int CTimeAxisShow::cursorX(double dot) const
-{
-    const int total = recording->TotalWidth();
-    const int d = truncate(dot);
-    // DotToX answers 0 beyond the last sample, which would put such a
-    // cursor at the start of the recording.
-    if (d >= recording->TotalDots())
-        return total;
-    const int x = recording->DotToX(d);
-    return (x < 0 || x > total) ? total : x;
-}
-
 bool CTimeAxisShow::markerX(double dot, int &x) const
 {
-    if (!recording)
-        return false;
-    const qint64 at = qint64(cursorX(dot)) - hScroll;
-    const QRect area = TickArea();
-    if (at < area.left() || at > area.right())
-        return false;
-    x = int(at);
-    return true;
+    return recording && WavePanes::cursorScreenX(*recording, dot, hScroll, TickArea(), x);
 }
 
 void CTimeAxisShow::paintEvent(QPaintEvent *)
@@ -196,41 +152,37 @@ void CTimeAxisShow::DrawTimeTicks(QPainter *painter)
     painter->setFont(savedFont);
 }
 
-void CTimeAxisShow::DrawLineBMarker(QPainter *painter, const QColor &colour)
-{
-    int x = 0;
-    if (!markerX(recording ? recording->display.lineBDot : 0.0, x))
-        return;
-    const QPen saved = painter->pen();
-    painter->setPen(QPen(colour, 1));
-    painter->drawLine(x, 0, x, 8);
-    painter->drawText(QRect(x - 5, 8, 12, 12), Qt::AlignCenter, QStringLiteral("B"));
-    painter->setPen(saved);
-}
-
-void CTimeAxisShow::DrawLineCMarker(QPainter *painter, const QColor &colour)
-{
-    int x = 0;
-    if (!markerX(recording ? recording->display.lineCDot : 0.0, x))
-        return;
-    const QPen saved = painter->pen();
-    linePen.setColor(colour);
-    painter->setPen(linePen);
-    painter->drawLine(x, 0, x, 8);
-    painter->drawText(QRect(x - 5, 8, 12, 12), Qt::AlignCenter, QStringLiteral("C"));
-    painter->setPen(saved);
-}
-
-void CTimeAxisShow::DrawCursorLine(QPainter *painter, double dot, const QColor &colour)
+void CTimeAxisShow::drawMarker(QPainter *painter, double dot, const QPen &pen, const QString &letter)
 {
     int x = 0;
     if (!markerX(dot, x))
         return;
     const QPen saved = painter->pen();
-    linePen.setColor(colour);
-    painter->setPen(linePen);
-    painter->drawLine(x, 0, x, TickArea().bottom());
+    painter->setPen(pen);
+    painter->drawLine(x, 0, x, 8);
+    painter->drawText(QRect(x - 5, 8, 12, 12), Qt::AlignCenter, letter);
     painter->setPen(saved);
+}
+
+void CTimeAxisShow::DrawLineBMarker(QPainter *painter, const QColor &colour)
+{
+    if (recording)
+        drawMarker(painter, recording->display.lineBDot, QPen(colour, 1), QStringLiteral("B"));
+}
+
+void CTimeAxisShow::DrawLineCMarker(QPainter *painter, const QColor &colour)
+{
+    if (!recording)
+        return;
+    linePen.setColor(colour);
+    drawMarker(painter, recording->display.lineCDot, linePen, QStringLiteral("C"));
+}
+
+void CTimeAxisShow::DrawCursorLine(QPainter *painter, double dot, const QColor &colour)
+{
+    int x = 0;
+    if (markerX(dot, x))
+        WavePanes::drawCursorLine(painter, linePen, colour, x, TickArea().bottom());
 }
 
 void CTimeAxisShow::DrawMouseLine(QPainter *painter)
@@ -247,30 +199,12 @@ void CTimeAxisShow::DrawMouseLine(QPainter *painter)
     painter->setPen(saved);
 }
 
-void CTimeAxisShow::setCursorAt(int contentX, bool lineB)
-{
-    const int x = int(std::clamp<qint64>(contentX, 0, std::max(0, recording->TotalWidth())));
-    const double dot = recording->XToDot(x) + 0.1;
-    const double time = recording->XToTime(x);
-    WaveDisplayAttr &d = recording->display;
-    if (lineB) {
-        d.lineBTime = time;
-        d.lineBDot = dot;
-        recording->EmitLineBChanged();
-    } else {
-        d.lineCTime = time;
-        d.lineCDot = dot;
-        recording->EmitLineCChanged();
-    }
-}
-
 void CTimeAxisShow::OnSliderMove(int no, int pos)
 {
     if (!recording)
         return;
-    const qint64 x = qint64(std::max(pos, 0)) + hScroll;
     if (no == 1 || no == 2)
-        setCursorAt(int(std::clamp<qint64>(x, INT_MIN, INT_MAX)), no == 1);
+        WavePanes::placeCursor(*recording, qint64(std::max(pos, 0)) + hScroll, no == 1);
     CWaveShow *w = frame();
     if (w) {
         w->update();
@@ -298,11 +232,8 @@ void CTimeAxisShow::doMousePress(QMouseEvent *e)
         return;
     // The cursor lands 3 pixels left of the pointer.
     const qint64 x = qint64(std::max(e->x() - 3, 0)) + hScroll;
-    const int at = int(std::clamp<qint64>(x, INT_MIN, INT_MAX));
-    if (e->button() == Qt::LeftButton)
-        setCursorAt(at, false);
-    else if (e->button() == Qt::RightButton)
-        setCursorAt(at, true);
+    if (e->button() == Qt::LeftButton || e->button() == Qt::RightButton)
+        WavePanes::placeCursor(*recording, x, e->button() == Qt::RightButton);
 }
 
 void CTimeAxisShow::doMouseRelease(QMouseEvent *) {}
@@ -341,11 +272,7 @@ void CTimeAxisShow::wheelEvent(QWheelEvent *e)
     const QPoint angle = e->angleDelta();
     const int delta = std::abs(angle.x()) > std::abs(angle.y()) ? angle.x() : angle.y();
     WaveDisplayAttr &d = recording->display;
-    d.zoomX = delta > 0 ? d.zoomX * 2 : d.zoomX / 2;
-    if (d.zoomX > 16)
-        d.zoomX = 16;
-    if (d.zoomX * 256 < 8)
-        d.zoomX = 0.03125;
+    d.zoomX = WavePanes::limitZoomX(delta > 0 ? d.zoomX * 2 : d.zoomX / 2);
     UpdateScrollRange();
     if (CWaveShow *w = frame()) {
         for (int part : {2, 4, 5})

@@ -99,9 +99,6 @@ public:
     // double quote, in print by a comma.
     static QString tickLabelText(qint64 ms);
     static QString printLabelText(qint64 ms);
-    // Content x of a cursor sample, TotalWidth for a cursor on or beyond the
-    // last sample (or before the first).
-    int cursorX(double dot) const;
 
 public slots:
     void OnSliderMove(int no, int pos);
@@ -121,7 +118,9 @@ private:
     CWaveShow *frame() const;
     // x of a cursor marker in the tick area, or false when it lies outside.
     bool markerX(double dot, int &x) const;
-    void setCursorAt(int contentX, bool lineB);
+    // A cursor marker: a line 8 pixels down from the top and the letter
+    // under it.
+    void drawMarker(QPainter *painter, double dot, const QPen &pen, const QString &letter);
 };
 
 #endif

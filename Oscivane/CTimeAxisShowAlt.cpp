@@ -7,6 +7,7 @@
 #include "CComtradeFile.h"
 #include "CWaveShow.h"
 #include "CWaveToolEnv.h"
+#include "SafeNumbers.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -81,44 +82,43 @@ int alternativeOrigin(const CTimeAxisShow &axis)
     return (frame ? frame->LeftMargin : 0) + 3;
 }
 
+// What both screen painters share: the axis pen and font on a transparent
+// background, the drawing, its labels (the step axis writes them in the
+// second font with the print brush) and the word under the origin.
+void drawOnScreen(const CTimeAxisShow &axis, QPainter *painter, bool bySteps)
+{
+    const PainterState state(painter);
+    painter->setPen(CWaveToolEnv::Instance()->TimeForeColor);
+    painter->setFont(axis.tickFont);
+    painter->setBackgroundMode(Qt::TransparentMode);
+    const QRect area = axis.TickArea();
+    const int origin = alternativeOrigin(axis);
+    const CComtradeFile &rec = *axis.recording;
+    const AltAxisDrawing drawing =
+        bySteps ? AltTimeAxis::bySteps(rec, origin, area.left(), area.right(), axis.hScroll)
+                : AltTimeAxis::bySamples(rec, origin, area.left(), area.right(), axis.hScroll);
+    drawLines(painter, drawing);
+    if (bySteps) {
+        painter->setFont(axis.labelFont);
+        painter->setBrush(axis.printBrush);
+    }
+    drawLabels(painter, drawing, labelFlags);
+    painter->setBrush(state.brush);
+    drawTimestampWord(painter, state.font, narrowToInt(qint64(origin) - axis.hScroll - 10));
+}
+
 } // namespace
 
 void CTimeAxisShow::DrawAxisBySamples(QPainter *painter)
 {
-    if (!recording || !painter)
-        return;
-    const PainterState state(painter);
-    painter->setPen(CWaveToolEnv::Instance()->TimeForeColor);
-    painter->setFont(tickFont);
-    painter->setBackgroundMode(Qt::TransparentMode);
-    const QRect area = TickArea();
-    const int origin = alternativeOrigin(*this);
-    const AltAxisDrawing drawing =
-        AltTimeAxis::bySamples(*recording, origin, area.left(), area.right(), hScroll);
-    drawLines(painter, drawing);
-    drawLabels(painter, drawing, labelFlags);
-    drawTimestampWord(painter, state.font, origin - hScroll - 10);
+    if (recording && painter)
+        drawOnScreen(*this, painter, false);
 }
 
 void CTimeAxisShow::DrawAxisBySteps(QPainter *painter)
 {
-    if (!recording || !painter)
-        return;
-    const PainterState state(painter);
-    painter->setPen(CWaveToolEnv::Instance()->TimeForeColor);
-    painter->setFont(tickFont);
-    painter->setBackgroundMode(Qt::TransparentMode);
-    const QRect area = TickArea();
-    const int origin = alternativeOrigin(*this);
-    const AltAxisDrawing drawing =
-        AltTimeAxis::bySteps(*recording, origin, area.left(), area.right(), hScroll);
-    drawLines(painter, drawing);
-    // Labels take the second font and the print brush.
-    painter->setFont(labelFont);
-    painter->setBrush(printBrush);
-    drawLabels(painter, drawing, labelFlags);
-    painter->setBrush(state.brush);
-    drawTimestampWord(painter, state.font, origin - hScroll - 10);
+    if (recording && painter)
+        drawOnScreen(*this, painter, true);
 }
 
 void CTimeAxisShow::DrawPrintBySteps(QPainter *painter, const QRect &rect, QPoint offset, bool,

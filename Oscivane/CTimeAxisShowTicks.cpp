@@ -4,31 +4,15 @@
 #include "CTimeAxisShow.h"
 
 #include "CComtradeFile.h"
+#include "SafeNumbers.h"
+#include "SampleColumns.h"
 
 #include <QPainter>
 
 #include <algorithm>
-#include <climits>
-#include <cmath>
 #include <cstdlib>
 
 namespace {
-
-qint64 truncate64(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= 9.2e18)
-        return LLONG_MAX;
-    if (value <= -9.2e18)
-        return LLONG_MIN;
-    return qint64(value);
-}
-
-int narrow(qint64 value)
-{
-    return int(std::clamp<qint64>(value, INT_MIN, INT_MAX));
-}
 
 qint64 floorMod(qint64 t, qint64 period)
 {
@@ -97,41 +81,56 @@ Periods lowRatePeriods(double f)
     return f <= 50 ? Periods{100000, 500000} : Periods{5000, 20000};
 }
 
-qint64 multiply(qint64 a, qint64 b)
-{
-    qint64 product = 0;
-    if (__builtin_mul_overflow(a, b, &product))
-        return LLONG_MAX;
-    return product;
-}
-
 // What both axes share: the recording's samples with a time stamp, the
-// segments and the scale mode of the zoom.
+// segments and the scale mode of the zoom. Samples stand where the traces
+// put them, at the x of the recording's conversions.
 struct AxisScale
 {
-    int mode = 0; // 1 per sample, 2 grouped, 0 no ticks
-    double q = 2.0; // pixels per sample, per-sample mode
-    qint64 c = 1;   // samples per 2 pixels, grouped mode
+    explicit AxisScale(const CComtradeFile &rec);
+
+    // The samples whose x may lie near a pixel range, from the pixels a
+    // sample (per sample) or a group of c samples (grouped) take.
+    qint64 firstNear(qint64 x) const;
+    qint64 lastNear(qint64 x) const;
+
+    SampleColumns::Pitch pitch;
+    int mode = 0;       // 1 per sample, 2 grouped, 0 no ticks
+    double step = 2.0;  // pixels per sample, per-sample mode
+    qint64 c = 1;       // samples that share a group, grouped mode
+    double group = 2.0; // pixels per group, grouped mode
     qint64 total = 0;
     int segments = 0;
 };
 
-AxisScale axisScale(const CComtradeFile &rec)
+AxisScale::AxisScale(const CComtradeFile &rec) : pitch(rec.display)
 {
-    AxisScale scale;
     const double zoom = rec.display.zoomX;
-    const qint64 z = truncate64(128 * zoom);
+    const qint64 z = truncateToInt64(128 * zoom);
     if (z >= 128) {
-        scale.mode = 1;
-        scale.q = 2.0 * zoom;
+        mode = 1;
+        step = pitch.perSample();
     } else if (z >= 1 && z <= 64) {
-        scale.mode = 2;
-        scale.c = std::max<qint64>(1, truncate64(1 / zoom));
+        mode = 2;
+        c = std::max<qint64>(1, truncateToInt64(1 / zoom));
+        group = pitch.perSample() * double(c);
     }
     // A sample without a time stamp has no time to label.
-    scale.total = std::min<qint64>(rec.TotalDots(), rec.timeStamps.size());
-    scale.segments = rec.segmentLimit();
-    return scale;
+    total = std::min<qint64>(rec.TotalDots(), rec.timeStamps.size());
+    segments = rec.segmentLimit();
+}
+
+qint64 AxisScale::firstNear(qint64 x) const
+{
+    if (mode == 1)
+        return truncateToInt64(double(x) / step - 1.0);
+    return saturatingMultiply(truncateToInt64(double(x) / group) - 1, c);
+}
+
+qint64 AxisScale::lastNear(qint64 x) const
+{
+    if (mode == 1)
+        return truncateToInt64(double(x) / step + 1.0);
+    return saturatingMultiply(truncateToInt64(double(x) / group) + 1, c);
 }
 
 qint64 labelMs(const CComtradeFile &rec, qint64 t)
@@ -139,8 +138,9 @@ qint64 labelMs(const CComtradeFile &rec, qint64 t)
     return t / 1000 + rec.firstSampleOffsetMs;
 }
 
-// Calls visit(k, s, e, from, to) for every segment k (samples s..e-1) that
-// holds samples of first..last-1, with from..to-1 the samples to look at.
+// Calls visit(k, s, e, from, to, x) for every segment k (samples s..e-1)
+// that holds samples of first..last-1, with from..to-1 the samples to look
+// at and x(j) the content x of sample j.
 template<typename Visit>
 void forSegments(const CComtradeFile &rec, const AxisScale &scale, qint64 first, qint64 last,
                  Visit visit)
@@ -150,8 +150,11 @@ void forSegments(const CComtradeFile &rec, const AxisScale &scale, qint64 first,
         const qint64 e = s + rec.segmentCount(k);
         if (s >= last)
             break;
-        if (e >= first)
-            visit(k, s, e, std::max(s, first), std::min(e, last));
+        if (e >= first) {
+            const int startX = scale.pitch.segmentStartX(s);
+            const auto x = [&scale, startX, s](qint64 j) { return scale.pitch.x(startX, j - s); };
+            visit(k, s, e, std::max(s, first), std::min(e, last), x);
+        }
         s = e;
     }
 }
@@ -159,19 +162,18 @@ void forSegments(const CComtradeFile &rec, const AxisScale &scale, qint64 first,
 void perSampleScreen(const CComtradeFile &rec, const AxisScale &scale, int left, int right,
                      qint64 h, CTimeAxisShow::AxisTicks &out)
 {
-    const double q = scale.q;
-    const qint64 first = std::max<qint64>(0, truncate64(double(left + h - 51) / q - 1.0));
-    const qint64 last = std::min(scale.total, truncate64(double(right + h + 51) / q + 1.0));
+    const qint64 first = std::max<qint64>(0, scale.firstNear(left + h - 51));
+    const qint64 last = std::min(scale.total, scale.lastNear(right + h + 51));
     const qint64 *ts = rec.timeStamps.constData();
-    forSegments(rec, scale, first, last, [&](int k, qint64 s, qint64 e, qint64 from, qint64 to) {
+    forSegments(rec, scale, first, last, [&](int k, qint64 s, qint64 e, qint64 from, qint64 to, auto xOf) {
         const bool hasRate = rec.segmentHasRate(k);
         const Periods periods = screenPeriods(hasRate ? rec.sampleRates.at(k) : 0.0);
         Crossing minor(periods.minor);
         Crossing major(periods.major);
         for (qint64 j = from; j < to; ++j) {
-            const qint64 p = truncate64(double(j) * q);
+            const qint64 p = xOf(j);
             const bool v = p - h >= 0;
-            const int x = narrow(truncate64(double(j) * q - double(h)));
+            const int x = narrowToInt(p - h);
             bool labelled = false;
             if (p % 2 == 0 && v)
                 out.ticks.append({x, 2});
@@ -199,17 +201,17 @@ void groupedScreen(const CComtradeFile &rec, const AxisScale &scale, int left, i
                    CTimeAxisShow::AxisTicks &out)
 {
     const qint64 c = scale.c;
-    const qint64 first = std::max<qint64>(0, multiply((qint64(left) + h - 51) / 2 - 1, c));
-    const qint64 last = std::min(scale.total, multiply((qint64(right) + h + 51) / 2 + 1, c));
+    const qint64 first = std::max<qint64>(0, scale.firstNear(qint64(left) + h - 51));
+    const qint64 last = std::min(scale.total, scale.lastNear(qint64(right) + h + 51));
     const qint64 *ts = rec.timeStamps.constData();
-    forSegments(rec, scale, first, last, [&](int k, qint64 s, qint64 e, qint64 from, qint64 to) {
+    forSegments(rec, scale, first, last, [&](int k, qint64 s, qint64 e, qint64 from, qint64 to, auto xOf) {
         const bool hasRate = rec.segmentHasRate(k);
         const Periods periods = lowRatePeriods(hasRate ? rec.sampleRates.at(k) : 0.0);
         Crossing minor(periods.minor);
         Crossing major(periods.major);
-        Crossing wide(multiply(c, periods.major));
+        Crossing wide(saturatingMultiply(c, periods.major));
         for (qint64 l = from; l < to; ++l) {
-            const int x = narrow((l * 2) / c - h);
+            const int x = narrowToInt(xOf(l) - h);
             bool labelled = false;
             if (l == s || (k == scale.segments - 1 && l == e - 1)) {
                 out.ticks.append({x, 6});
@@ -237,7 +239,7 @@ CTimeAxisShow::AxisTicks CTimeAxisShow::screenTicks(const CComtradeFile &rec, in
                                                     int hScroll)
 {
     AxisTicks out;
-    const AxisScale scale = axisScale(rec);
+    const AxisScale scale(rec);
     if (scale.mode == 1)
         perSampleScreen(rec, scale, left, right, hScroll, out);
     else if (scale.mode == 2)
@@ -249,36 +251,26 @@ QVector<CTimeAxisShow::PrintItem> CTimeAxisShow::printItems(const CComtradeFile 
                                                             const QRect &rect)
 {
     QVector<PrintItem> items;
-    const AxisScale scale = axisScale(rec);
+    const AxisScale scale(rec);
     if (scale.mode == 0)
         return items;
     const bool perSample = scale.mode == 1;
-    const double q = scale.q;
     const qint64 c = scale.c;
-    qint64 first = 0;
-    qint64 last = 0;
-    if (perSample) {
-        first = truncate64(double(rect.left() - 51) / q - 1.0);
-        last = truncate64(double(rect.right() + 51) / q + 1.0);
-    } else {
-        first = multiply((qint64(rect.left()) - 51) / 2 - 1, c);
-        last = multiply((qint64(rect.right()) + 51) / 2 + 1, c);
-    }
-    first = std::clamp<qint64>(first, 0, scale.total);
-    last = std::clamp<qint64>(last, 0, scale.total);
+    const qint64 first = std::clamp<qint64>(scale.firstNear(qint64(rect.left()) - 51), 0, scale.total);
+    const qint64 last = std::clamp<qint64>(scale.lastNear(qint64(rect.right()) + 51), 0, scale.total);
     const int labelShift = perSample ? 10 : 5;
     const qint64 near = perSample ? 10 : 10 * c;
     const qint64 *ts = rec.timeStamps.constData();
-    forSegments(rec, scale, first, last, [&](int k, qint64 s, qint64 e, qint64 from, qint64 to) {
+    forSegments(rec, scale, first, last, [&](int k, qint64 s, qint64 e, qint64 from, qint64 to, auto xOf) {
         const bool hasRate = rec.segmentHasRate(k);
         const Periods periods = lowRatePeriods(hasRate ? rec.sampleRates.at(k) : 0.0);
         // The period that is labelled: the major one per sample, c major
         // periods when grouped.
         Crossing minor(periods.minor);
         Crossing major(periods.major);
-        Crossing labelled(perSample ? periods.major : multiply(c, periods.major));
+        Crossing labelled(perSample ? periods.major : saturatingMultiply(c, periods.major));
         for (qint64 j = from; j < to; ++j) {
-            const qint64 px = perSample ? truncate64(double(j) * q) : (j * 2) / c;
+            const qint64 px = xOf(j);
             if (px < rect.left())
                 continue;
             if (px > rect.right())

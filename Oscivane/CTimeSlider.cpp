@@ -1,32 +1,12 @@
 #include "CTimeSlider.h"
 
+#include "SliderPalette.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <qdrawutil.h>
 
 namespace {
-
-QPalette timeSliderPalette()
-{
-    QPalette palette;
-    palette.setColor(QPalette::WindowText, QColor(0, 170, 127));
-    palette.setColor(QPalette::Button, QColor(236, 233, 216));
-    palette.setColor(QPalette::Light, Qt::white);
-    palette.setColor(QPalette::Midlight, QColor(241, 239, 226));
-    palette.setColor(QPalette::Dark, QColor(172, 168, 153));
-    palette.setColor(QPalette::Mid, QColor(157, 155, 143));
-    palette.setColor(QPalette::Text, Qt::black);
-    palette.setColor(QPalette::BrightText, Qt::white);
-    palette.setColor(QPalette::ButtonText, Qt::black);
-    palette.setColor(QPalette::Base, Qt::white);
-    palette.setColor(QPalette::Window, Qt::white);
-    palette.setColor(QPalette::Shadow, QColor(113, 111, 100));
-    palette.setColor(QPalette::Highlight, QColor(49, 106, 197));
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    palette.setColor(QPalette::Link, QColor(0, 0, 255));
-    palette.setColor(QPalette::LinkVisited, QColor(255, 0, 255));
-    return palette;
-}
 
 // A handle: its letter centred, a raised panel around it.
 void drawHandle(QPainter *painter, const QRect &r, const QString &letter, const QPalette &palette)
@@ -47,7 +27,7 @@ QRect handleAt(const QRect &groove, int x)
 
 } // namespace
 
-CTimeSlider::CTimeSlider(QObject *parent) : QObject(parent), sliderPalette(timeSliderPalette())
+CTimeSlider::CTimeSlider(QObject *parent) : QObject(parent), sliderPalette(makeSliderPalette(Qt::black, Qt::white))
 {
 }
 

@@ -1,37 +1,13 @@
 #include "CVerticalSlider.h"
 
+#include "SliderPalette.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <qdrawutil.h>
 
-namespace {
-
-QPalette verticalSliderPalette()
-{
-    QPalette palette;
-    palette.setColor(QPalette::WindowText, QColor(0, 170, 127));
-    palette.setColor(QPalette::Button, QColor(236, 233, 216));
-    palette.setColor(QPalette::Light, Qt::white);
-    palette.setColor(QPalette::Midlight, QColor(241, 239, 226));
-    palette.setColor(QPalette::Dark, QColor(172, 168, 153));
-    palette.setColor(QPalette::Mid, QColor(157, 155, 143));
-    palette.setColor(QPalette::Text, Qt::white);
-    palette.setColor(QPalette::BrightText, Qt::white);
-    palette.setColor(QPalette::ButtonText, Qt::black);
-    palette.setColor(QPalette::Base, Qt::blue);
-    palette.setColor(QPalette::Window, Qt::white);
-    palette.setColor(QPalette::Shadow, QColor(113, 111, 100));
-    palette.setColor(QPalette::Highlight, QColor(49, 106, 197));
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    palette.setColor(QPalette::Link, QColor(0, 0, 255));
-    palette.setColor(QPalette::LinkVisited, QColor(255, 0, 255));
-    return palette;
-}
-
-} // namespace
-
 CVerticalSlider::CVerticalSlider(QObject *owner)
-    : QObject(owner), owner(owner), sliderPalette(verticalSliderPalette())
+    : QObject(owner), owner(owner), sliderPalette(makeSliderPalette(Qt::white, Qt::blue))
 {
     dragging = false;
     SetSliderPos(0);

@@ -1,14 +1,12 @@
 #include "CWaveGraph.h"
 
 #include "CWaveShow.h"
+#include "SafeNumbers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSpacerItem>
 #include <QVBoxLayout>
-
-#include <climits>
-#include <cmath>
 
 namespace {
 
@@ -18,18 +16,6 @@ QLabel *plainLabel(QWidget *parent)
     label->setFrameShape(QFrame::NoFrame);
     label->setFrameShadow(QFrame::Plain);
     return label;
-}
-
-// Whole milliseconds toward zero, saturated; NaN gives 0.
-qint64 wholeMs(double ms)
-{
-    if (std::isnan(ms))
-        return 0;
-    if (ms >= 9.2e18)
-        return LLONG_MAX;
-    if (ms <= -9.2e18)
-        return LLONG_MIN;
-    return qint64(ms);
 }
 
 } // namespace
@@ -89,7 +75,7 @@ bool CWaveGraph::SetRecording(CComtradeFile *source)
 QString CWaveGraph::cursorText(const QString &caption, const QDateTime &trigger, double ms)
 {
     return QStringLiteral("%1: %2")
-        .arg(caption, trigger.addMSecs(wholeMs(ms)).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")));
+        .arg(caption, trigger.addMSecs(truncateToInt64(ms)).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")));
 }
 
 QString CWaveGraph::deltaText(double lineBTime, double lineCTime)

@@ -34,7 +34,6 @@ static void initCursorResources()
 
 namespace {
 
-constexpr int Slots = 2048;
 constexpr int BarWidth = 3;
 
 QCursor pixmapCursor(const QString &path)
@@ -262,9 +261,8 @@ void CWaveShow::SelectAnaChannelAt(int vscroll, int y)
     if (!recording)
         return;
     WaveDisplayAttr &d = recording->display;
-    const int count = std::min({recording->analogCount, Slots,
-                                static_cast<int>(recording->analogChannels.size())});
-    const int maxGroup = std::min(recording->MaxAnalogGroup(), Slots - 1);
+    const int count = CAnaAxisShow::ChannelCount(*recording);
+    const int maxGroup = std::min(recording->MaxAnalogGroup(), CAnaAxisShow::BandSlots - 1);
     const QPoint p(5, vscroll + y);
     const int rowH = d.nameRowHeight;
     const int colW = d.nameColumnWidth;
@@ -310,17 +308,12 @@ void CWaveShow::SelectDgtChannelAt(int vscroll, int y)
     if (!recording)
         return;
     WaveDisplayAttr &d = recording->display;
-    const int count = std::min({recording->digitalCount, Slots,
-                                static_cast<int>(recording->digitalChannels.size())});
-    const int rowH = std::max(5, static_cast<int>(d.stateChannelHeight * d.tagsZoomY));
+    // The rows the status name column and the status wave pane draw.
+    const int rowH = CDgtNameShow::RowHeight(d);
     const QPoint p(5, vscroll + y);
     int top = 0;
     int sel = -1;
-    for (int i = 0; i < count; ++i) {
-        if (d.digitalSlot[i] < 0)
-            continue;
-        if (d.digitalMode == 1 && !recording->digitalChannels.at(i).hasOne)
-            continue;
+    for (int i : CDgtNameShow::RowChannels(*recording)) {
         if (QRect(0, top, 10, rowH).contains(p, true)) {
             sel = i;
             break;
@@ -491,6 +484,30 @@ void CWaveShow::FrameMouseMove(QMouseEvent *e)
     }
 }
 
+// The horizontal bar dropped at the drag's y: the two middle rows share the
+// room above the time axis anew, and their share is kept for later layouts.
+static void dropHSplit(CWaveShow &f)
+{
+    const int a = f.hSplitY + 2;
+    if (a + f.MinViewHgt > f.TimeViewTop)
+        f.TagsViewTop = f.TimeViewTop - f.MinViewHgt;
+    else if (a - f.MinViewHgt < 0)
+        f.TagsViewTop = f.MinViewHgt;
+    else
+        f.TagsViewTop = a;
+    f.TimeViewHgt = f.rect().bottom() - f.TimeViewTop;
+    f.TagsViewHgt = f.TimeViewTop - f.TagsViewTop;
+    f.WaveViewHgt = f.TagsViewTop - f.rect().top();
+    const int shared = f.WaveViewHgt + f.TagsViewHgt;
+    if (shared > 0)
+        f.WaveHeightRate = static_cast<float>(f.WaveViewHgt) / static_cast<float>(shared);
+    if (f.hSplitLine)
+        f.hSplitLine->hide();
+    f.ApplyLayout();
+    f.anaShow->UpdateScrollRange();
+    f.dgtShow->UpdateScrollRange();
+}
+
 void CWaveShow::FrameMouseRelease(QMouseEvent *e)
 {
     if (e->button() == Qt::RightButton) {
@@ -513,24 +530,7 @@ void CWaveShow::FrameMouseRelease(QMouseEvent *e)
             selectBand->hide();
     } else if (hSplitDragging) {
         hSplitDragging = false;
-        const int a = hSplitY + 2;
-        if (a + MinViewHgt > TimeViewTop)
-            TagsViewTop = TimeViewTop - MinViewHgt;
-        else if (a - MinViewHgt < 0)
-            TagsViewTop = MinViewHgt;
-        else
-            TagsViewTop = a;
-        TimeViewHgt = rect().bottom() - TimeViewTop;
-        TagsViewHgt = TimeViewTop - TagsViewTop;
-        WaveViewHgt = TagsViewTop - rect().top();
-        const int shared = WaveViewHgt + TagsViewHgt;
-        if (shared > 0)
-            WaveHeightRate = static_cast<float>(WaveViewHgt) / static_cast<float>(shared);
-        if (hSplitLine)
-            hSplitLine->hide();
-        ApplyLayout();
-        anaShow->UpdateScrollRange();
-        dgtShow->UpdateScrollRange();
+        dropHSplit(*this);
     } else if (vSplitDragging) {
         vSplitDragging = false;
         // Dragged left of the frame: the column vanishes, it never turns

@@ -9,46 +9,30 @@
 // record survives re-opens, so a selection can be stale.
 #include "CWaveShow.h"
 
+#include "CAnaAxisShow.h"
 #include "CAnalogueShow.h"
 #include "CComtradeFile.h"
+#include "CDgtNameShow.h"
 #include "CDigitalShow.h"
 #include "CMessageSeam.h"
 #include "CTimeAxisShow.h"
 #include "CWaveToolEnv.h"
+#include "SafeNumbers.h"
 
 #include <QScrollBar>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 namespace {
 
-constexpr int Slots = 2048;
-
-// Integer part of a double, saturated to int; NaN gives 0.
-int truncateToInt(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= double(INT_MAX))
-        return INT_MAX;
-    if (value <= double(INT_MIN))
-        return INT_MIN;
-    return int(value);
-}
-
-// Pixel x of a cursor. A cursor on or beyond the last sample stands at the
-// end of the content, as the panes draw it (DotToX gives 0 there).
-int cursorX(const CComtradeFile &rec, double dot)
+// Pixel x to centre a view on. A cursor on or beyond the last sample stands
+// at the end of the content, as the panes draw it (DotToX gives 0 there);
+// one before the first sample counts as sample 0.
+int centreX(const CComtradeFile &rec, double dot)
 {
     const int d = std::max(0, truncateToInt(dot));
     return d >= rec.TotalDots() ? rec.TotalWidth() : rec.DotToX(d);
-}
-
-int analogLimit(const CComtradeFile &rec)
-{
-    return std::min({rec.analogCount, Slots, int(rec.analogChannels.size())});
 }
 
 // The selected analog channel, when it is a channel of this recording.
@@ -57,7 +41,7 @@ int selectedAnalogOf(const CComtradeFile *rec)
     if (!rec)
         return -1;
     const int s = rec->display.selectedAnalog;
-    return s >= 0 && s < analogLimit(*rec) ? s : -1;
+    return s >= 0 && s < CAnaAxisShow::ChannelCount(*rec) ? s : -1;
 }
 
 // The same, and it must have a full scale: the amplitude commands divide
@@ -73,8 +57,7 @@ int selectedDigitalOf(const CComtradeFile *rec)
     if (!rec)
         return -1;
     const int s = rec->display.selectedDigital;
-    const int count = std::min({rec->digitalCount, Slots, int(rec->digitalChannels.size())});
-    return s >= 0 && s < count ? s : -1;
+    return s >= 0 && s < CDgtNameShow::ChannelCount(*rec) ? s : -1;
 }
 
 // Drawing scale for a band height and full scale. An all-zero channel has a
@@ -91,12 +74,18 @@ double scaleFor(double height, double fullScale, double previous)
 } // namespace
 
 // Re-centres the three right panes on Line C at the current zoom; w is the
-// width of the pane the centre is measured in.
+// width of the pane the centre is measured in. The offset goes through the
+// time axis' scroll bar, so that its thumb shows the view and the next drag
+// goes on from there; the bar's range holds the offset within the content.
 static void recentreOnLineC(CWaveShow *frame, int w)
 {
     frame->timeAxisShow->UpdateScrollRange();
-    const int x = std::max(0, cursorX(*frame->recording, frame->recording->display.lineCDot) - w / 2);
-    frame->SyncHScroll(x);
+    const int x = std::max(0, centreX(*frame->recording, frame->recording->display.lineCDot) - w / 2);
+    QScrollBar *bar = frame->timeAxisShow->scrollBar;
+    bar->setValue(x);
+    // A bar whose value does not change emits nothing; the panes must still
+    // follow it.
+    frame->SyncHScroll(bar->value());
     frame->UpdateShow(2, false);
     frame->UpdateShow(4, false);
     frame->UpdateShow(5, false);
@@ -446,9 +435,9 @@ static void stepBandHeight(CWaveShow *frame, double step)
         return;
     WaveDisplayAttr &d = rec->display;
     const int g = d.analogGroup[s];
-    if (g < 0 || g >= Slots)
+    if (g < 0 || g >= CAnaAxisShow::BandSlots)
         return;
-    const int count = analogLimit(*rec);
+    const int count = CAnaAxisShow::ChannelCount(*rec);
     for (int i = 0; i < count; ++i) {
         if (d.analogGroup[i] != g)
             continue;
@@ -546,7 +535,7 @@ void CWaveShow::OnHideWaveChannel()
         return;
     WaveDisplayAttr &d = recording->display;
     const int g = d.analogGroup[s];
-    if (g < 0 || g >= Slots)
+    if (g < 0 || g >= CAnaAxisShow::BandSlots)
         return;
     d.groupHidden[g] = true;
     UpdateShow(1, false);
@@ -594,7 +583,8 @@ void CWaveShow::OnZoomSelected()
         || !std::isfinite(d.zoomX) || !(wz > 0) || !std::isfinite(wz))
         return;
 
-    const int cx = (left + right) / 2 - CWaveToolEnv::Instance()->LeftMargin + timeAxisShow->hScroll;
+    const int cx = narrowToInt(qint64((left + right) / 2) - CWaveToolEnv::Instance()->LeftMargin
+                               + timeAxisShow->hScroll);
     const double cDot = recording->XToDot(cx);
     const int vs = anaShow->vScroll;
     const int cy = (top + bottom) / 2;
@@ -605,7 +595,7 @@ void CWaveShow::OnZoomSelected()
 
     timeAxisShow->UpdateScrollRange();
     anaShow->UpdateScrollRange();
-    const int x = std::max(0, cursorX(*recording, cDot) - w / 2);
+    const int x = std::max(0, centreX(*recording, cDot) - w / 2);
     timeAxisShow->scrollBar->setValue(x);
     anaShow->scrollBar->setValue(newV);
     // A bar whose value does not change emits nothing; the panes must still

@@ -10,6 +10,7 @@
 #include "CDigitalShow.h"
 #include "CMessageSeam.h"
 #include "CTimeAxisShow.h"
+#include "SafeNumbers.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -37,11 +38,6 @@ struct PaneContent
     QRect rect;
     PrintDraw draw;
 };
-
-int narrow(qint64 value)
-{
-    return int(std::clamp<qint64>(value, INT_MIN, INT_MAX));
-}
 
 QImage whiteImage(qint64 width, qint64 height)
 {
@@ -156,7 +152,7 @@ void CWaveShow::SaveWaveGraph()
     const qint64 xLast = qint64(rec.DotToX(rec.TotalDots() - 1)) + 50;
     const qint64 x0 = std::max<qint64>(0, std::min<qint64>(xFirst, xLast));
     const qint64 x1 = std::min<qint64>(std::max(aW, sW), std::max<qint64>(xFirst, xLast));
-    const int traceW = narrow(std::max<qint64>(0, x1 - x0));
+    const int traceW = narrowToInt(std::max<qint64>(0, x1 - x0));
 
     QImage image = whiteImage(qint64(aNW) + traceW, qint64(aH) + sH + tH);
     // Nothing to save: no dialog for an image that could not be made.
@@ -191,33 +187,17 @@ void CWaveShow::CopyRegionToClipboard()
 {
     if (copyStart.y() == copyEnd.y() || copyStart.x() == copyEnd.x())
         return;
-    const QPoint upper = copyStart.y() < copyEnd.y() ? copyStart : copyEnd;
-    const QPoint lower = copyStart.y() < copyEnd.y() ? copyEnd : copyStart;
-    const int left = std::min(copyStart.x(), copyEnd.x());
-    const int right = std::max(copyStart.x(), copyEnd.x());
-    const PaneContent aWaves = analogWaves(anaShow);
-    const PaneContent sWaves = statusWaves(dgtShow);
-    const int aH = anaShow ? anaShow->hScroll : 0;
-    const int aV = anaShow ? anaShow->vScroll : 0;
-    const int sH = dgtShow ? dgtShow->hScroll : 0;
-    const int sV = dgtShow ? dgtShow->vScroll : 0;
-
-    // Content rectangles by their edges, both included; an empty one when
-    // the drag leaves that row out.
-    QRect analog;
-    QRect status;
-    if (lower.y() < TagsViewTop) {
-        analog = QRect(QPoint(left - LeftMargin + aH, upper.y() + aV),
-                       QPoint(right - LeftMargin + aH, lower.y() + aV));
-    } else if (upper.y() > TagsViewTop) {
-        status = QRect(QPoint(left - LeftMargin + sH, upper.y() + sV - TagsViewTop),
-                       QPoint(right - LeftMargin + sH, lower.y() + sV - TagsViewTop));
-    } else {
-        analog = QRect(QPoint(left - LeftMargin + aH, upper.y() + aV),
-                       QPoint(right - LeftMargin + aH, TagsViewTop + aV));
-        status = QRect(QPoint(left - LeftMargin + aH, sV),
-                       QPoint(right - LeftMargin + aH, lower.y() - TagsViewTop + sV));
-    }
+    // The dragged rectangle, both corners included, and the content of each
+    // trace pane under it: a pane shows its content from its own top left
+    // corner on, scrolled by its offsets; the bars between the panes belong
+    // to neither.
+    const QRect drag = QRect(copyStart, copyEnd).normalized();
+    const auto contentUnder = [&drag](const QWidget *pane, int h, int v) {
+        const QRect part = drag & pane->geometry();
+        return part.isEmpty() ? QRect() : part.translated(QPoint(h, v) - pane->pos());
+    };
+    const QRect analog = anaShow ? contentUnder(anaShow, anaShow->hScroll, anaShow->vScroll) : QRect();
+    const QRect status = dgtShow ? contentUnder(dgtShow, dgtShow->hScroll, dgtShow->vScroll) : QRect();
 
     QImage image = whiteImage(std::max(analog.width(), status.width()),
                               qint64(analog.height()) + status.height());
@@ -227,9 +207,9 @@ void CWaveShow::CopyRegionToClipboard()
         QPainter painter(&image);
         preparePainter(painter, *this);
         if (!analog.isEmpty())
-            drawPart(painter, aWaves, analog, QPoint(0, 0));
+            drawPart(painter, analogWaves(anaShow), analog, QPoint(0, 0));
         if (!status.isEmpty())
-            drawPart(painter, sWaves, status, QPoint(0, analog.height()));
+            drawPart(painter, statusWaves(dgtShow), status, QPoint(0, analog.height()));
     }
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->clear();

@@ -61,7 +61,5 @@ void CWaveShow::DrawPageFooter(QPainter *painter, QString title, int page)
 {
     if (!recording || !painter)
         return;
-    const QRect area = painter->viewport();
-    painter->drawText(area, Qt::AlignLeft | Qt::AlignBaseline, title);
-    painter->drawText(area, Qt::AlignHCenter | Qt::AlignBaseline, PagePainter::pageText(page));
+    PagePainter::drawFooterTexts(*painter, painter->viewport(), title, page);
 }

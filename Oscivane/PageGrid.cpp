@@ -1,31 +1,14 @@
 #include "PageGrid.h"
 
+#include "SafeNumbers.h"
+
 #include <algorithm>
-#include <climits>
-#include <cmath>
 #include <cstdlib>
 
 namespace {
 
 // A4 at 96 dots per inch: 297 x 210 mm.
 const QSize a4Landscape(1123, 794);
-
-int narrow(qint64 value)
-{
-    return int(std::clamp<qint64>(value, INT_MIN, INT_MAX));
-}
-
-// Integer part toward zero, saturated; NaN gives 0.
-int truncate(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= double(INT_MAX))
-        return INT_MAX;
-    if (value <= double(INT_MIN))
-        return INT_MIN;
-    return int(value);
-}
 
 int positiveWidth(const QRect &rect)
 {
@@ -40,7 +23,7 @@ int positiveHeight(const QRect &rect)
 // A band of 0 or less would give no progress from page to page.
 int bandOrTen(double value)
 {
-    const int band = truncate(value);
+    const int band = truncateToInt(value);
     return band <= 0 ? 10 : band;
 }
 
@@ -61,8 +44,8 @@ PageScale PageScale::of(const QSizeF &devicePage, const QSize &extent)
         return scale;
     scale.sx = devicePage.width() / extent.width();
     scale.sy = devicePage.height() / extent.height();
-    scale.width = truncate(devicePage.width() / scale.sx);
-    scale.height = truncate(devicePage.height() / scale.sy);
+    scale.width = truncateToInt(devicePage.width() / scale.sx);
+    scale.height = truncateToInt(devicePage.height() / scale.sy);
     return scale;
 }
 
@@ -87,15 +70,15 @@ PageGrid PageGrid::build(const PrintOption &option, const QSize &page, const Pri
     if (option.rangeOnly) {
         const qint64 xB = qint64(content.lineBX) - 5;
         const qint64 xC = qint64(content.lineCX) + 5;
-        grid.firstX = narrow(std::max<qint64>(std::min(xB, xC), 0));
-        grid.lastX = narrow(std::min<qint64>(std::max(xB, xC), grid.waveW));
-        grid.columns = narrow(std::llabs(qint64(grid.firstX) - grid.lastX) / grid.bandW + 1);
+        grid.firstX = narrowToInt(std::max<qint64>(std::min(xB, xC), 0));
+        grid.lastX = narrowToInt(std::min<qint64>(std::max(xB, xC), grid.waveW));
+        grid.columns = narrowToInt(std::llabs(qint64(grid.firstX) - grid.lastX) / grid.bandW + 1);
     } else {
         grid.firstX = 0;
         grid.lastX = grid.waveW;
         grid.columns = grid.waveW / grid.bandW + 1;
     }
-    grid.rows = narrow((qint64(grid.anaH) + grid.dgtH) / grid.bandH + 1);
+    grid.rows = narrowToInt((qint64(grid.anaH) + grid.dgtH) / grid.bandH + 1);
     return grid;
 }
 
@@ -119,13 +102,13 @@ PageColumn PageGrid::column(int j) const
     PageColumn c;
     const qint64 offset = qint64(j) * bandW;
     if (!option.rangeOnly) {
-        c.start = narrow(offset);
+        c.start = narrowToInt(offset);
         c.width = bandW;
         return c;
     }
-    c.start = narrow(firstX + offset);
+    c.start = narrowToInt(firstX + offset);
     // Cursors both beyond the content end give a range of no width.
-    c.width = narrow(std::max<qint64>(0, std::min<qint64>(bandW, qint64(lastX) - firstX - offset)));
+    c.width = narrowToInt(std::max<qint64>(0, std::min<qint64>(bandW, qint64(lastX) - firstX - offset)));
     return c;
 }
 
@@ -173,44 +156,44 @@ PagePieces PageGrid::pieces(int i, int j) const
     const double T = option.topMargin;
     const double R = option.rightMargin;
     const double B = option.bottomMargin;
-    const int wavesX = truncate(nameW + L - c.start);
+    const int wavesX = truncateToInt(nameW + L - c.start);
 
     if (option.printAnalog && r.anaY <= anaH && r.anaRowH > 0) {
         p.analogRow = true;
-        const int y = truncate(timeH + T - r.anaY);
+        const int y = truncateToInt(timeH + T - r.anaY);
         if (nameW > 0 && option.printNames) {
             p.anaNames = QRect(0, r.anaY, nameW, r.anaRowH);
-            p.anaNamesOffset = QPoint(truncate(L), y);
+            p.anaNamesOffset = QPoint(truncateToInt(L), y);
         }
         p.anaWaves = QRect(c.start, r.anaY, c.width, r.anaRowH);
         p.anaWavesOffset = QPoint(wavesX, y);
     }
     if (option.printDigital && r.dgtY <= dgtH && r.dgtRowH > 0 && r.more) {
         p.statusRow = true;
-        const int y = truncate(double(r.anaPart) + timeH + T - r.dgtY);
+        const int y = truncateToInt(double(r.anaPart) + timeH + T - r.dgtY);
         if (nameW > 0 && option.printNames) {
             p.dgtNames = QRect(0, r.dgtY, nameW, r.dgtRowH);
-            p.dgtNamesOffset = QPoint(truncate(L), y);
+            p.dgtNamesOffset = QPoint(truncateToInt(L), y);
         }
         p.dgtWaves = QRect(c.start, r.dgtY, c.width, r.dgtRowH);
         p.dgtWavesOffset = QPoint(wavesX, y);
     }
 
-    p.masks[0] = QRect(0, 0, pageW, truncate(T + timeH));
-    p.masks[1] = QRect(0, 0, truncate(L), pageH);
-    p.masks[2] = QRect(0, truncate(pageH - B - timeH), pageW, truncate(B + timeH));
-    p.masks[3] = QRect(truncate(pageW - R), 0, truncate(R), pageH);
+    p.masks[0] = QRect(0, 0, pageW, truncateToInt(T + timeH));
+    p.masks[1] = QRect(0, 0, truncateToInt(L), pageH);
+    p.masks[2] = QRect(0, truncateToInt(pageH - B - timeH), pageW, truncateToInt(B + timeH));
+    p.masks[3] = QRect(truncateToInt(pageW - R), 0, truncateToInt(R), pageH);
 
     p.timeAxes = option.printTimeAxis;
     p.timeAxis = QRect(c.start, 0, c.width, timeH);
-    p.topAxisOffset = QPoint(wavesX, truncate(T));
-    p.bottomAxisOffset = QPoint(wavesX, truncate(double(timeH) + r.rowH + T));
+    p.topAxisOffset = QPoint(wavesX, truncateToInt(T));
+    p.bottomAxisOffset = QPoint(wavesX, truncateToInt(double(timeH) + r.rowH + T));
 
     p.footer = option.printFooter;
-    p.lineX[0] = truncate(L);
-    p.lineX[1] = truncate(nameW + L);
-    p.lineTop = truncate(T + timeH);
-    p.lineBottom = truncate(double(r.rowH) + T + timeH);
+    p.lineX[0] = truncateToInt(L);
+    p.lineX[1] = truncateToInt(nameW + L);
+    p.lineTop = truncateToInt(T + timeH);
+    p.lineBottom = truncateToInt(double(r.rowH) + T + timeH);
     p.footerRect = QRect(20, pageH - 20, pageW, 20);
     return p;
 }

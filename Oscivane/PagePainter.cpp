@@ -65,6 +65,12 @@ QString PagePainter::pageText(int page)
     return QString::asprintf("Page %d", page);
 }
 
+void PagePainter::drawFooterTexts(QPainter &painter, const QRect &rect, const QString &title, int page)
+{
+    painter.drawText(rect, Qt::AlignLeft | Qt::AlignBaseline, title);
+    painter.drawText(rect, Qt::AlignHCenter | Qt::AlignBaseline, pageText(page));
+}
+
 void PagePainter::paint(QPainter &painter, const PageGrid &grid, int i, int j,
                         const QString &title, const QFont &footerFont, int &page) const
 {
@@ -96,14 +102,12 @@ void PagePainter::paint(QPainter &painter, const PageGrid &grid, int i, int j,
         frame.timeAxisShow->DrawPrint(&painter, p.timeAxis, p.bottomAxisOffset, colour, false);
     }
     if (p.footer) {
-        const QString text = pageText(page);
-        ++page;
         painter.setPen(QPen(Qt::black));
         painter.setFont(footerFont);
         for (int x : p.lineX)
             painter.drawLine(x, p.lineTop, x, p.lineBottom);
-        painter.drawText(p.footerRect, Qt::AlignLeft | Qt::AlignBaseline, title);
-        painter.drawText(p.footerRect, Qt::AlignHCenter | Qt::AlignBaseline, text);
+        drawFooterTexts(painter, p.footerRect, title, page);
+        ++page;
     }
     painter.restore();
 }

@@ -35,6 +35,9 @@ public:
 
     static QFont footerFont();
     static QString pageText(int page);
+    // The footer's texts in a rectangle: the title at the left, "Page %d"
+    // in the middle, both on the baseline.
+    static void drawFooterTexts(QPainter &painter, const QRect &rect, const QString &title, int page);
 
 private:
     CWaveShow &frame;

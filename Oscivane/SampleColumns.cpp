@@ -1,27 +1,10 @@
 #include "SampleColumns.h"
 
 #include "CComtradeFile.h"
+#include "SafeNumbers.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
-
-namespace {
-
-qint64 multiply(qint64 a, qint64 b)
-{
-    qint64 product = 0;
-    if (__builtin_mul_overflow(a, b, &product))
-        return ((a < 0) != (b < 0)) ? LLONG_MIN : LLONG_MAX;
-    return product;
-}
-
-bool usableRate(double rate)
-{
-    return std::isfinite(rate) && rate >= 0.00001;
-}
-
-} // namespace
 
 SampleColumns::Pitch::Pitch(const WaveDisplayAttr &display)
 {
@@ -31,34 +14,49 @@ SampleColumns::Pitch::Pitch(const WaveDisplayAttr &display)
         z = 1.0;
     zoom = z;
     whole = z >= 0.99999;
-    zoomed = std::max<qint64>(1, narrow(truncate(w * z + 0.5)));
-    base = std::max<qint64>(1, narrow(truncate(w + 0.5)));
+    zoomed = std::max<qint64>(1, truncateToInt(w * z + 0.5));
+    base = std::max<qint64>(1, truncateToInt(w + 0.5));
 }
 
-qint64 SampleColumns::Pitch::width(qint64 n) const
+qint64 SampleColumns::Pitch::firstLeftAfter(qint64 sx, qint64 n, qint64 x) const
 {
-    return whole ? multiply(n, zoomed) : truncate(double(multiply(n, base)) * zoom);
+    qint64 lo = 0;
+    qint64 hi = n;
+    while (lo < hi) {
+        const qint64 mid = lo + (hi - lo) / 2;
+        if (sx + width(mid) > x)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
 }
 
-int SampleColumns::Pitch::x(int startX, qint64 l) const
+qint64 SampleColumns::Pitch::firstRightFrom(qint64 sx, qint64 n, qint64 x) const
 {
-    return narrow(add(startX, width(l)));
+    qint64 lo = 0;
+    qint64 hi = n;
+    while (lo < hi) {
+        const qint64 mid = lo + (hi - lo) / 2;
+        if (sx + width(mid + 1) >= x)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
 }
 
 qint64 SampleColumns::segmentDuration(const CComtradeFile &rec, int k)
 {
-    if (k < 0 || k >= rec.segmentLimit())
+    if (!rec.segmentHasRate(k))
         return 0;
-    const double rate = rec.sampleRates.at(k);
-    if (!usableRate(rate))
-        return 0;
-    return truncate(0.5 + double(rec.segmentCount(k)) * 1000.0 / rate);
+    return truncateToInt64(0.5 + double(rec.segmentCount(k)) * 1000.0 / rec.sampleRates.at(k));
 }
 
-void SampleColumns::build(const CComtradeFile &rec, qint64 lo, qint64 hi)
+QVector<SampleColumns::Segment> SampleColumns::segmentsIn(const CComtradeFile &rec, qint64 lo,
+                                                           qint64 hi)
 {
-    segments.clear();
-    columns.clear();
+    QVector<Segment> visible;
     const Pitch pitch(rec.display);
     const int limit = rec.segmentLimit();
     qint64 dots = 0;
@@ -66,12 +64,25 @@ void SampleColumns::build(const CComtradeFile &rec, qint64 lo, qint64 hi)
         const int n = rec.segmentCount(k);
         const qint64 firstDot = dots;
         dots += n;
-        const int startX = narrow(pitch.width(firstDot));
-        const int endX = narrow(add(startX, pitch.width(n)));
+        const int startX = pitch.segmentStartX(firstDot);
+        const int endX = narrowToInt(saturatingAdd(startX, pitch.width(n)));
         if (endX < lo)
             continue;
         if (startX > hi)
             break;
+        visible.append(Segment{k, n, firstDot, startX, endX, 0, n - 1, 0, 0});
+    }
+    return visible;
+}
+
+void SampleColumns::build(const CComtradeFile &rec, qint64 lo, qint64 hi)
+{
+    segments.clear();
+    columns.clear();
+    const Pitch pitch(rec.display);
+    for (Segment segment : segmentsIn(rec, lo, hi)) {
+        const int n = segment.count;
+        const int startX = segment.startX;
         // x grows with the sample number, so both ends are found by
         // bisection: the first sample at or right of lo, the first right of hi.
         int a = 0;
@@ -95,7 +106,9 @@ void SampleColumns::build(const CComtradeFile &rec, qint64 lo, qint64 hi)
         const int last = a - 1;
         if (first > last)
             continue;
-        Segment segment{k, firstDot, startX, endX, first, last, columns.size(), 0};
+        segment.first = first;
+        segment.last = last;
+        segment.columnBegin = columns.size();
         int x = pitch.x(startX, first);
         Column column{first, 1, x};
         for (int l = first + 1; l <= last; ++l) {

@@ -1,10 +1,10 @@
 #ifndef OSCIVANE_SAMPLECOLUMNS_H
 #define OSCIVANE_SAMPLECOLUMNS_H
 
+#include "SafeNumbers.h"
+
 #include <QVector>
 #include <QtGlobal>
-
-#include <climits>
 
 class CComtradeFile;
 class WaveDisplayAttr;
@@ -18,17 +18,33 @@ class WaveDisplayAttr;
 class SampleColumns
 {
 public:
-    // Pixel step of the current zoom, as the conversions use it.
+    // Pixel step of the current zoom, as the conversions use it. Called for
+    // every visible sample or run, so the arithmetic is defined here to be
+    // inlined.
     class Pitch
     {
     public:
         explicit Pitch(const WaveDisplayAttr &display);
         // Width in pixels of n samples.
-        qint64 width(qint64 n) const;
+        qint64 width(qint64 n) const
+        {
+            return whole ? saturatingMultiply(n, zoomed)
+                         : truncateToInt64(double(saturatingMultiply(n, base)) * zoom);
+        }
         // Content x of sample l of a segment starting at startX.
-        int x(int startX, qint64 l) const;
-        // Whether n samples are n times a whole pixel step wide.
+        int x(int startX, qint64 l) const { return narrowToInt(saturatingAdd(startX, width(l))); }
+        // x of the first sample of a segment that follows `dots` samples,
+        // narrowed as SegmentStartX narrows it.
+        int segmentStartX(qint64 dots) const { return narrowToInt(width(dots)); }
+        // Smallest j in 0..n whose left x (sx + width(j)) is greater than x.
+        qint64 firstLeftAfter(qint64 sx, qint64 n, qint64 x) const;
+        // Smallest j in 0..n whose right x (sx + width(j + 1)) is at least x.
+        qint64 firstRightFrom(qint64 sx, qint64 n, qint64 x) const;
+        // Whether n samples are n times a whole pixel step wide (a zoom of
+        // 0.99999 and above).
         bool isWhole() const { return whole; }
+        // Pixels a sample, unrounded.
+        double perSample() const { return whole ? double(zoomed) : double(base) * zoom; }
 
     private:
         bool whole;
@@ -49,6 +65,7 @@ public:
     struct Segment
     {
         int index;
+        int count;       // samples of the segment
         qint64 firstDot; // sample index of the segment's sample 0
         int startX;      // SegmentStartX
         int endX;        // SegmentEndX
@@ -63,6 +80,9 @@ public:
     // of lo is skipped whole; the walk stops at the first one that starts
     // right of hi.
     void build(const CComtradeFile &rec, qint64 lo, qint64 hi);
+    // The segments that build looks at for lo..hi, each with all its
+    // samples (first 0, last count - 1) and no columns.
+    static QVector<Segment> segmentsIn(const CComtradeFile &rec, qint64 lo, qint64 hi);
 
     QVector<Segment> segments;
     QVector<Column> columns;
@@ -70,30 +90,6 @@ public:
     // Duration in ms of segment k as the time conversions count it (0 for a
     // segment without a usable rate).
     static qint64 segmentDuration(const CComtradeFile &rec, int k);
-    // Saturating helpers shared with the painters that accumulate segment
-    // starts themselves.
-    static int narrow(qint64 value)
-    {
-        return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : int(value);
-    }
-    static qint64 add(qint64 a, qint64 b)
-    {
-        qint64 sum = 0;
-        if (__builtin_add_overflow(a, b, &sum))
-            return b < 0 ? LLONG_MIN : LLONG_MAX;
-        return sum;
-    }
-    // Integer part (toward zero) of a double, saturated; NaN gives 0.
-    static qint64 truncate(double value)
-    {
-        if (value != value)
-            return 0;
-        if (value >= 9.2e18)
-            return LLONG_MAX;
-        if (value <= -9.2e18)
-            return LLONG_MIN;
-        return qint64(value);
-    }
 };
 
 #endif

@@ -1,5 +1,6 @@
 #include "WaveLabel.h"
 
+#include "SafeNumbers.h"
 #include "TextCodec.h"
 #include "Utilities.h"
 
@@ -7,9 +8,6 @@
 #include <QFile>
 #include <QTextCodec>
 #include <QTextStream>
-
-#include <climits>
-#include <cmath>
 
 namespace {
 
@@ -20,14 +18,7 @@ const int labelFieldCount = 12;
 // arithmetic on it stays defined.
 int truncatedNumber(const QString &field)
 {
-    const double value = field.toDouble();
-    if (!std::isfinite(value))
-        return 0;
-    if (value <= double(INT_MIN))
-        return INT_MIN;
-    if (value >= double(INT_MAX))
-        return INT_MAX;
-    return int(value);
+    return truncateFiniteToInt(field.toDouble());
 }
 
 // Takes the twelve fields of one label line; false when one is missing.

@@ -41,9 +41,11 @@ void plainTraces(QPainter &p, const CComtradeFile &rec, int hScroll, int vScroll
         if (d.digitalSlot[i] < 0 || (d.digitalMode == 1 && !rec.digitalChannels.at(i).hasOne))
             continue;
         y += row;
-        if (y > r.bottom())
+        // Rows whose lines reach the view, a pen width around them.
+        const int reach = std::max(1, d.digitalPenWidth[i]);
+        if (y - band - reach > r.bottom())
             break;
-        if (y - band < 0)
+        if (y + reach < r.top())
             continue;
         p.setPen(QPen(AnalogPhaseColors[i % 3], d.digitalPenWidth[i],
                       Qt::PenStyle(d.digitalPenStyle[i]), Qt::SquareCap, Qt::BevelJoin));

@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QPainter>
 
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -316,6 +317,18 @@ private slots:
         QVERIFY(steps.lines.size() > 10 && steps.lines.size() < 2000);
         QVERIFY(print.lines.size() > 2 && print.lines.size() < 2000);
         QVERIFY(!samples.labels.isEmpty() && samples.labels.size() < 200);
+    }
+
+    // An offset at the end of the int range (content wider than 2^31 pixels
+    // is held there) places the word left of the view without overflow.
+    void largestOffset()
+    {
+        Axis a(recording({1000}, {1000.0}));
+        a.axis.SetHScroll(INT_MAX - 5);
+        const QImage samples = a.paint([&](QPainter *p) { a.axis.DrawAxisBySamples(p); });
+        const QImage steps = a.paint([&](QPainter *p) { a.axis.DrawAxisBySteps(p); });
+        QCOMPARE(samples, a.paint([](QPainter *) {}));
+        QCOMPARE(steps, a.paint([](QPainter *) {}));
     }
 
     void degenerateDisplay_data()

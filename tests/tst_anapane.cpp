@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 
+#include <climits>
 #include <cmath>
 #include <memory>
 
@@ -123,6 +124,7 @@ private slots:
     void pressSetsCursor_data();
     void pressSetsCursor();
     void pressRightOfContentDrawsAtEnd();
+    void pressAtTheLargestOffsets();
     void areaToolPress();
     void compLine();
     void labelCarriedByClicks();
@@ -624,6 +626,18 @@ void TestAnalogPane::pressRightOfContentDrawsAtEnd()
     const QColor colour = CWaveToolEnv::Instance()->StaticLineColor;
     QCOMPARE(indexesOf(pixelColumn(image, 200), colour).size(), image.height());
     QVERIFY(indexesOf(pixelColumn(image, 0), colour).isEmpty());
+}
+
+// Offsets at the end of the int range (content wider than 2^31 pixels is
+// held there): a press adds them without overflow and puts Line C at the
+// end of the content.
+void TestAnalogPane::pressAtTheLargestOffsets()
+{
+    View view(oneSegment(100, 1000.0));
+    view.pane->SetHScroll(INT_MAX - 10);
+    view.pane->SetVScroll(INT_MAX - 10);
+    press(view.pane, QPoint(500, 30));
+    QCOMPARE(view.display().lineCDot, 100.1);
 }
 
 void TestAnalogPane::areaToolPress()

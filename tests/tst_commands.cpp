@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 
+#include <climits>
 #include <cmath>
 #include <memory>
 
@@ -88,6 +89,7 @@ private slots:
     void rectangleZoom_data();
     void rectangleZoom();
     void rectangleZoomDrag();
+    void rectangleZoomAtTheLargestOffset();
     void rowZoom_data();
     void rowZoom();
     void channelAmplitude_data();
@@ -162,9 +164,10 @@ void TestCommands::zoomX_data()
     QTest::addColumn<double>("zoom");
     QTest::addColumn<int>("scroll");
 
-    // Time axis 297 wide (600 - 300 - 3): the offset is Line C's x - 148.
-    // At zoom z >= 1 a sample is round(2 z) pixels, below 1 the 2-pixel
-    // base step scaled by z and truncated.
+    // Time axis 297 wide (600 - 300 - 3): the offset is Line C's x - 148,
+    // at most the scroll bar's maximum (content width - 297 + 50). At zoom
+    // z >= 1 a sample is round(2 z) pixels, below 1 the 2-pixel base step
+    // scaled by z and truncated.
     QTest::newRow("in 1 -> 2") << true << 1.0 << 500.1 << 2.0 << 500 * 4 - 148;
     QTest::newRow("in 0.5 -> 1") << true << 0.5 << 500.1 << 1.0 << 1000 - 148;
     QTest::newRow("in 8 -> 16") << true << 8.0 << 500.1 << 16.0 << 500 * 32 - 148;
@@ -176,9 +179,11 @@ void TestCommands::zoomX_data()
     QTest::newRow("out 0.1 -> 0.0625") << false << 0.1 << 500.1 << 0.0625 << 0;
     QTest::newRow("Line C at 0") << true << 1.0 << 0.0 << 2.0 << 0;
     // A cursor on or beyond the last sample stands at the end of the
-    // content (4000 pixels at zoom 2), not at x 0.
-    QTest::newRow("Line C on the sample count") << true << 1.0 << 1000.1 << 2.0 << 4000 - 148;
-    QTest::newRow("stale Line C far beyond") << true << 1.0 << 90000.0 << 2.0 << 4000 - 148;
+    // content (4000 pixels at zoom 2), not at x 0; centring it would pass
+    // the bar's maximum 4000 - 297 + 50.
+    QTest::newRow("Line C on the sample count") << true << 1.0 << 1000.1 << 2.0 << 4000 - 247;
+    QTest::newRow("stale Line C far beyond") << true << 1.0 << 90000.0 << 2.0 << 4000 - 247;
+    QTest::newRow("Line C near the end") << true << 1.0 << 980.0 << 2.0 << 4000 - 247;
 }
 
 void TestCommands::zoomX()
@@ -194,15 +199,15 @@ void TestCommands::zoomX()
     QCOMPARE(f->timeAxisShow->width(), 297);
     view.display().zoomX = start;
     view.display().lineCDot = lineC;
-    const int barBefore = f->timeAxisShow->scrollBar->value();
     if (in)
         f->ZoomInX();
     else
         f->ZoomOutX();
     QCOMPARE(view.display().zoomX, zoom);
     verifyHScroll(f, scroll);
-    // The bar keeps its value; its range follows the new content width.
-    QCOMPARE(f->timeAxisShow->scrollBar->value(), barBefore);
+    // The bar holds the offset it handed on; its range follows the new
+    // content width.
+    QCOMPARE(f->timeAxisShow->scrollBar->value(), scroll);
     QCOMPARE(f->timeAxisShow->scrollBar->maximum(), qMax(0, view.rec->TotalWidth() - 297 + 50));
     QCOMPARE(CWaveToolEnv::Instance()->ZoomX, zoom);
 }
@@ -223,8 +228,9 @@ void TestCommands::zoomFit_data()
     QTest::newRow("50 times wider: 1/60") << QVector<int>{10000} << 117 << 0.0 << 1.0 / 60 << 0;
     QTest::newRow("just narrower: 1") << QVector<int>{199} << 117 << 0.0 << 1.0 << 0;
     // A quarter as wide: (4 + 0.5) x 0.8 = 3.6 gives 3; Line C at 49 is at
-    // 49 x 6 = 294, centred in the 480-pixel pane: 294 - 240.
-    QTest::newRow("a quarter as wide: 3") << QVector<int>{50} << 117 << 49.0 << 3.0 << 54;
+    // 49 x 6 = 294, centred in the 480-pixel pane it would be at 294 - 240,
+    // but the 300-pixel content fits the axis: the bar's range is 0..0.
+    QTest::newRow("a quarter as wide: 3") << QVector<int>{50} << 117 << 49.0 << 3.0 << 0;
     QTest::newRow("one sample: no bound") << QVector<int>{1} << 117 << 0.0 << 160.0 << 0;
     // No sound fit: the zoom stays.
     QTest::newRow("no samples") << QVector<int>{0} << 117 << 0.0 << 2.0 << 0;
@@ -253,6 +259,7 @@ void TestCommands::zoomFit()
     QVERIFY(std::isfinite(view.display().zoomX));
     QCOMPARE(view.display().zoomX, zoom);
     verifyHScroll(view.frame, scroll);
+    QCOMPARE(view.frame->timeAxisShow->scrollBar->value(), scroll);
 }
 
 void TestCommands::rectangleZoom_data()
@@ -373,6 +380,21 @@ void TestCommands::rectangleZoomDrag()
     QCOMPARE(selected.count(), 2);
     QCOMPARE(view.display().zoomX, 10.0);
     QCOMPARE(view.display().waveZoomY, 1.0);
+}
+
+// An offset at the end of the int range (content wider than 2^31 pixels
+// is held there): the rectangle's centre is taken without overflow; it lies
+// beyond the content, so the view starts at 0.
+void TestCommands::rectangleZoomAtTheLargestOffset()
+{
+    View view;
+    CWaveShow *f = view.frame;
+    f->SyncHScroll(INT_MAX - 10);
+    f->zoomStart = QPoint(350, 50);
+    f->zoomEnd = QPoint(450, 150);
+    f->OnZoomSelected();
+    QCOMPARE(view.display().zoomX, 2.0);
+    verifyHScroll(f, 0);
 }
 
 void TestCommands::rowZoom_data()
@@ -607,7 +629,7 @@ void TestCommands::resetScroll()
     View view;
     CWaveShow *f = view.frame;
     view.display().lineCDot = 700;
-    f->ZoomInX(); // moves the offsets, not the bar
+    f->ZoomInX();
     QVERIFY(f->anaShow->hScroll > 0);
     f->timeAxisShow->scrollBar->setValue(300);
     f->SyncAnaVScroll(7);
@@ -623,8 +645,7 @@ void TestCommands::resetScroll()
     QCOMPARE(f->dgtNameShow->vScroll, 0);
 
     // Offsets moved without the bars (the bar already at 0) go back too.
-    f->ZoomInX();
-    QVERIFY(f->anaShow->hScroll > 0);
+    f->SyncHScroll(50);
     QCOMPARE(f->timeAxisShow->scrollBar->value(), 0);
     f->ResetScroll();
     verifyHScroll(f, 0);

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -202,6 +203,36 @@ private slots:
         QVERIFY(!hasColour(image, 10, base2 - 13 + 1, yellow));
         // S0 falls at sample 3 (x 6): a full edge there.
         QVERIFY(hasColour(image, 6, 19 - 13 + 1, red));
+    }
+
+    // A row is drawn as far as it shows: rows of 20 (bands of 13) with base
+    // lines at 19 + 20 i - vScroll.
+    void partlyVisibleRows_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("vScroll");
+        QTest::addColumn<QPoint>("pixel");
+        QTest::addColumn<int>("channel");
+        // Row 0 scrolled up by 10: base line at 9, band top at -4; sample 2
+        // (x 4) rises from above the pane.
+        QTest::newRow("band top above, base line") << 120 << 10 << QPoint(1, 9) << 0;
+        QTest::newRow("band top above, edge") << 120 << 10 << QPoint(4, 0) << 0;
+        // Row 3 (always 1) in a pane 70 high: base line 79 below it, band
+        // top 66 inside.
+        QTest::newRow("base line below") << 70 << 0 << QPoint(1, 66) << 3;
+    }
+
+    void partlyVisibleRows()
+    {
+        QFETCH(int, height);
+        QFETCH(int, vScroll);
+        QFETCH(QPoint, pixel);
+        QFETCH(int, channel);
+        Pane p(fourRows(), QSize(200, height));
+        p.pane->SetVScroll(vScroll);
+        p.display().lineCDot = p.display().lineBDot = 10;
+        const QImage image = p.paint();
+        QVERIFY(hasColour(image, pixel.x(), pixel.y(), AnalogPhaseColors[channel % 3]));
     }
 
     void sameAsPlainDrawing_data()
@@ -663,6 +694,20 @@ private slots:
         press(v.pane(), QPoint(10, 10), Qt::RightButton);
         guisupport::wheel(v.pane(), QPoint(10, 10), -120);
         grab(&v.host);
+    }
+
+    // Offsets at the end of the int range (content wider than 2^31 pixels
+    // is held there): a press adds them without overflow and puts Line C at
+    // the end of the content.
+    void pressAtTheLargestOffsets()
+    {
+        Pane p(fourRows());
+        p.pane->SetHScroll(INT_MAX - 10);
+        p.pane->SetVScroll(INT_MAX - 10);
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(100, 50), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+        p.pane->OnMousePressEvent(&e);
+        QCOMPARE(p.display().lineCDot, 10.1);
     }
 
     void staleDisplayState()

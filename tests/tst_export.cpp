@@ -258,30 +258,40 @@ private slots:
     }
 
     // Region copy: the frame rectangle maps onto the pane content through
-    // the name column width, the pane's scroll offsets and (for the status
-    // row) the top of the status row. Drag points are given relative to
-    // (name column width, status row top); the analog part's y relative to
-    // the status row top, the status part in content coordinates.
+    // the pane's place in the frame (3 pixels right of the name column; the
+    // status pane 3 below the status row top, past the bar) and the pane's
+    // scroll offsets; rows of the bar between the panes belong to neither.
+    // Drag points are given relative to (name column width, status row
+    // top); the analog part's y relative to the status row top, the status
+    // part in content coordinates.
     void copyRegion_data()
     {
         QTest::addColumn<QPoint>("start");
         QTest::addColumn<QPoint>("end");
         QTest::addColumn<QRect>("analogPart"); // edges included
         QTest::addColumn<QRect>("statusPart");
-        // Offsets: h 100, analog v 0, status v 20.
+        // Offsets: h 100, analog v 0, status v 20: content x = dx - 3 + 100,
+        // status content y = dy - 3 + 20.
         QTest::newRow("status row") << QPoint(10, 5) << QPoint(60, 25) << QRect()
-                                    << QRect(QPoint(110, 25), QPoint(160, 45));
+                                    << QRect(QPoint(107, 22), QPoint(157, 42));
         QTest::newRow("status row, reversed") << QPoint(60, 25) << QPoint(10, 5) << QRect()
-                                              << QRect(QPoint(110, 25), QPoint(160, 45));
+                                              << QRect(QPoint(107, 22), QPoint(157, 42));
         QTest::newRow("one pixel wide") << QPoint(10, 5) << QPoint(11, 25) << QRect()
-                                        << QRect(QPoint(110, 25), QPoint(111, 45));
+                                        << QRect(QPoint(107, 22), QPoint(108, 42));
         QTest::newRow("analog row") << QPoint(10, -150) << QPoint(60, -80)
-                                    << QRect(QPoint(110, -150), QPoint(160, -80)) << QRect();
-        // The upper part ends at the status row top, the lower part starts
-        // at the status content's current top (its v offset).
+                                    << QRect(QPoint(107, -150), QPoint(157, -80)) << QRect();
+        // The upper part ends at the analog pane's last row, the lower part
+        // starts at the status content's current top (its v offset).
         QTest::newRow("both rows") << QPoint(10, -30) << QPoint(40, 30)
-                                   << QRect(QPoint(110, -30), QPoint(140, 0))
-                                   << QRect(QPoint(110, 20), QPoint(140, 50));
+                                   << QRect(QPoint(107, -30), QPoint(137, -1))
+                                   << QRect(QPoint(107, 20), QPoint(137, 47));
+        QTest::newRow("from the bar") << QPoint(10, 1) << QPoint(60, 25) << QRect()
+                                      << QRect(QPoint(107, 20), QPoint(157, 42));
+        QTest::newRow("to the bar") << QPoint(10, -30) << QPoint(40, 1)
+                                    << QRect(QPoint(107, -30), QPoint(137, -1)) << QRect();
+        // From the name column's edge: the 3 bar columns are left out.
+        QTest::newRow("from the column edge") << QPoint(0, 5) << QPoint(20, 25) << QRect()
+                                              << QRect(QPoint(100, 22), QPoint(117, 42));
     }
 
     void copyRegion()

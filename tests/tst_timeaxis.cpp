@@ -263,6 +263,74 @@ private slots:
         QCOMPARE(longest.value(25), 4); // 400 samples: a 0.5 s multiple
     }
 
+    // Ticks and labels stand where the traces put the samples, at every
+    // zoom: 101 samples, then 400, at 1 kHz (sample j at j ms). Per sample
+    // the step is int(2 x zoom + 0.5); grouped, sample l of a segment is
+    // int(l x 2 x zoom) right of the segment's start int(s x 2 x zoom).
+    void ticksSitOnTheTraces_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<int>("hScroll");
+        QTest::addColumn<int>("boundaryX"); // content x of sample 101
+        QTest::newRow("per sample, 1.25") << 1.25 << 0 << 303;
+        QTest::newRow("per sample, 1.5") << 1.5 << 0 << 303;
+        QTest::newRow("per sample, 3, scrolled") << 3.0 << 300 << 606;
+        QTest::newRow("per sample, 1") << 1.0 << 0 << 202;
+        QTest::newRow("per sample, 2, scrolled") << 2.0 << 100 << 404;
+        QTest::newRow("grouped, 0.3") << 0.3 << 0 << 60;
+        QTest::newRow("grouped, 0.4") << 0.4 << 0 << 80;
+        QTest::newRow("grouped, 0.25") << 0.25 << 0 << 50;
+        QTest::newRow("grouped, 0.5") << 0.5 << 0 << 101;
+    }
+
+    void ticksSitOnTheTraces()
+    {
+        QFETCH(double, zoom);
+        QFETCH(int, hScroll);
+        QFETCH(int, boundaryX);
+        auto rec = recording({101, 400}, {1000.0, 1000.0});
+        rec->display.zoomX = zoom;
+        const bool perSample = zoom >= 1.0;
+        QCOMPARE(rec->SegmentStartX(1), boundaryX);
+
+        const CTimeAxisShow::AxisTicks ticks = CTimeAxisShow::screenTicks(*rec, 0, 399, hScroll);
+        const QMap<int, int> longest = profile(ticks);
+        QCOMPARE(longest.value(boundaryX - hScroll, -1), perSample ? 8 : 6);
+        QVERIFY(!labelsOf(ticks).isEmpty());
+        for (const QPair<int, qint64> &label : labelsOf(ticks))
+            QCOMPARE(label.first, rec->DotToX(int(label.second)) - hScroll);
+
+        const QVector<CTimeAxisShow::PrintItem> items =
+            CTimeAxisShow::printItems(*rec, QRect(hScroll, 0, 400, 30));
+        const int shift = perSample ? 10 : 5;
+        int boundaryTicks = 0;
+        int labels = 0;
+        for (const CTimeAxisShow::PrintItem &item : items) {
+            if (item.kind == CTimeAxisShow::PrintItem::Tick) {
+                boundaryTicks += item.x == boundaryX || item.x == boundaryX + 1;
+            } else {
+                ++labels;
+                QCOMPARE(item.x + shift, rec->DotToX(int(item.ms)));
+            }
+        }
+        QVERIFY(boundaryTicks >= 2);
+        QVERIFY(labels > 0);
+    }
+
+    // The same on the painted axis: at zoom 1.25 the second segment's
+    // start tick (8 long) stands at x 303, where its first sample is drawn;
+    // x 252 (int(101 x 2.5)) holds sample 84's 2-pixel tick only.
+    void startTickPixels()
+    {
+        Axis a(recording({101, 400}, {1000.0, 1000.0}));
+        a.rec->display.zoomX = 1.25;
+        a.rec->display.lineCDot = a.rec->display.lineBDot = 500;
+        const QImage image = a.paint();
+        QVERIFY(hasColour(image, 303, 3, env()->TimeForeColor));
+        QVERIFY(hasColour(image, 252, 1, env()->TimeForeColor));
+        QVERIFY(hasColour(image, 252, 3, env()->TimeBackColor));
+    }
+
     void segmentWithoutRate()
     {
         // The second segment has no rate (its samples share one time

@@ -1,0 +1,284 @@
+#include "WavePanes.h"
+
+#include "CAnalogueShow.h"
+#include "CComtradeFile.h"
+#include "CDigitalShow.h"
+#include "CTimeAxisShow.h"
+#include "CWaveShow.h"
+#include "CWaveToolEnv.h"
+#include "SafeNumbers.h"
+#include "WaveLabel.h"
+
+#include <QBoxLayout>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSpacerItem>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace WavePanes {
+
+QScrollBar *addEdgeScrollBar(QWidget *pane, Qt::Orientation orientation, int maximum, int pageStep)
+{
+    auto *layout = new QBoxLayout(orientation == Qt::Vertical ? QBoxLayout::LeftToRight
+                                                              : QBoxLayout::TopToBottom,
+                                  pane);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Expanding));
+    auto *bar = new QScrollBar(orientation, pane);
+    bar->setRange(0, maximum);
+    bar->setSingleStep(100);
+    bar->setPageStep(pageStep);
+    bar->setTracking(false);
+    layout->addWidget(bar);
+    if (auto *frame = qobject_cast<CWaveShow *>(pane->parentWidget())) {
+        bar->setCursor(frame->handCursor);
+        pane->setCursor(frame->crossCursor);
+    }
+    return bar;
+}
+
+void setBackground(QWidget *widget, const QColor &colour)
+{
+    QPalette pal = widget->palette();
+    pal.setColor(widget->backgroundRole(), colour);
+    widget->setPalette(pal);
+    widget->setAutoFillBackground(true);
+}
+
+void drawTraceBackground(QPainter *painter, const QWidget &pane)
+{
+    QRect r = pane.rect();
+    r.setRight(pane.width() - 3);
+    if (r.right() <= r.left())
+        return;
+    const QColor back = CWaveToolEnv::Instance()->WaveBackColor;
+    const QPen pen = painter->pen();
+    const QBrush brush = painter->brush();
+    painter->setPen(back);
+    painter->setBrush(back);
+    painter->drawRect(r);
+    painter->setPen(pen);
+    painter->setBrush(brush);
+}
+
+void drawColumnBackground(QPainter *painter, const QRect &rect, const QColor &colour)
+{
+    QRect r = rect;
+    r.setTop(r.top() - 1);
+    painter->save();
+    painter->fillRect(r, colour);
+    painter->setPen(CWaveToolEnv::Instance()->MoveLineColor);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(r.adjusted(0, 0, -1, -1));
+    painter->restore();
+}
+
+int cursorX(const CComtradeFile &rec, double dot)
+{
+    const int total = rec.TotalWidth();
+    const int d = truncateToInt(dot);
+    if (d >= rec.TotalDots())
+        return total;
+    const int x = rec.DotToX(d);
+    return (x < 0 || x > total) ? total : x;
+}
+
+bool cursorScreenX(const CComtradeFile &rec, double dot, int hScroll, const QRect &area, int &x)
+{
+    const qint64 at = qint64(cursorX(rec, dot)) - hScroll;
+    if (at < area.left() || at > area.right())
+        return false;
+    x = int(at);
+    return true;
+}
+
+void drawCursorLine(QPainter *painter, QPen &linePen, const QColor &colour, int x, int bottom)
+{
+    const QPen saved = painter->pen();
+    linePen.setColor(colour);
+    painter->setPen(linePen);
+    painter->drawLine(x, 0, x, bottom);
+    painter->setPen(saved);
+}
+
+void drawPointerLine(QPainter *painter, int x, const QRect &pane)
+{
+    if (x <= 0)
+        return;
+    const QPen saved = painter->pen();
+    painter->setPen(CWaveToolEnv::Instance()->MoveLineColor);
+    painter->drawLine(x, pane.top(), x, pane.bottom());
+    painter->setPen(saved);
+}
+
+QPoint contentPoint(QPoint pos, int hScroll, int vScroll)
+{
+    return QPoint(narrowToInt(qint64(pos.x()) + hScroll), narrowToInt(qint64(pos.y()) + vScroll));
+}
+
+namespace {
+
+int contentX(const CComtradeFile &rec, qint64 x)
+{
+    return int(std::clamp<qint64>(x, 0, std::max(0, rec.TotalWidth())));
+}
+
+} // namespace
+
+void placeCursor(CComtradeFile &rec, qint64 x, bool lineB)
+{
+    const int at = contentX(rec, x);
+    const double dot = rec.XToDot(at) + 0.1;
+    const double time = rec.XToTime(at);
+    WaveDisplayAttr &d = rec.display;
+    if (lineB) {
+        d.lineBTime = time;
+        d.lineBDot = dot;
+        rec.EmitLineBChanged();
+    } else {
+        d.lineCTime = time;
+        d.lineCDot = dot;
+        rec.EmitLineCChanged();
+    }
+}
+
+void placeHover(CComtradeFile &rec, qint64 x)
+{
+    const int at = contentX(rec, x);
+    rec.display.hoverTime = rec.XToTime(at);
+    rec.display.hoverDot = rec.XToDot(at) + 0.1;
+}
+
+double limitZoomX(double zoomX)
+{
+    if (zoomX > 16)
+        zoomX = 16;
+    if (zoomX * 256 < 8)
+        zoomX = 0.03125;
+    return zoomX;
+}
+
+void nameColumnWheel(QWheelEvent *event, CWaveShow &frame, CComtradeFile &rec, bool analog)
+{
+    WaveDisplayAttr &d = rec.display;
+    double &rowZoom = analog ? d.waveZoomY : d.tagsZoomY;
+    QScrollBar *bar = analog ? (frame.anaShow ? frame.anaShow->scrollBar : nullptr)
+                             : (frame.dgtShow ? frame.dgtShow->scrollBar : nullptr);
+    const int delta = event->angleDelta().y();
+    const Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
+    const bool horizontal = modifiers == Qt::ShiftModifier;
+    if (modifiers == Qt::ControlModifier) {
+        if (delta > 0)
+            rowZoom += 0.1;
+        else if (delta < 0)
+            rowZoom -= 0.1;
+    } else if (horizontal) {
+        d.zoomX = delta > 0 ? d.zoomX * 2 : d.zoomX / 2;
+    } else if (bar) {
+        bar->setValue(bar->value() - delta / 10);
+    }
+    if (horizontal) {
+        d.zoomX = limitZoomX(d.zoomX);
+        if (frame.timeAxisShow)
+            frame.timeAxisShow->UpdateScrollRange();
+    } else {
+        rowZoom = std::clamp(rowZoom, 0.5, 20.0);
+        if (analog && frame.anaShow)
+            frame.anaShow->UpdateScrollRange();
+        else if (!analog && frame.dgtShow)
+            frame.dgtShow->UpdateScrollRange();
+    }
+    for (int part = 1; part <= 5; ++part)
+        frame.UpdateShow(part, false);
+}
+
+QRect visibleContent(const QRect &rect, const CComtradeFile &rec, int hScroll)
+{
+    QRect r = rect;
+    const qint64 contentRight = qint64(rec.TotalWidth()) - hScroll;
+    if (contentRight < r.right())
+        r.setRight(narrowToInt(contentRight));
+    return r;
+}
+
+int gridPeriodMs(double rate)
+{
+    for (int g : {10, 20, 50, 200, 500, 1000, 2000, 5000, 10000, 20000}) {
+        if (double(g) * rate / 1000.0 >= 10.0)
+            return g;
+    }
+    return 20000;
+}
+
+QRect labelBox(const CComtradeFile &rec, const WaveLabel &label, int hScroll, int vScroll)
+{
+    return QRect(narrowToInt(qint64(rec.DotToX(label.boxDot)) - hScroll),
+                 narrowToInt(truncateToInt64(rec.display.waveZoomY * label.boxY) - vScroll),
+                 label.boxSize.width(), label.boxSize.height());
+}
+
+namespace {
+
+// Where the connector leaves the box: the middle of its bottom edge when
+// the box stands above the anchor, else of its top edge.
+QPoint connectorStart(const QRect &box, QPoint anchor)
+{
+    return QPoint((box.left() + box.right()) / 2, box.top() < anchor.y() ? box.bottom() : box.top());
+}
+
+} // namespace
+
+void drawLabel(QPainter *painter, const WaveLabel &label, const QRect &box, QPoint anchor)
+{
+    const CWaveToolEnv *env = CWaveToolEnv::Instance();
+    const QPen savedPen = painter->pen();
+    const QBrush savedBrush = painter->brush();
+    const Qt::BGMode savedMode = painter->backgroundMode();
+    painter->setPen(QPen(env->LabelFrameColor, 1, Qt::SolidLine));
+    painter->setBrush(env->LabelBackColor);
+    painter->setBackgroundMode(Qt::OpaqueMode);
+    painter->drawRect(box);
+    painter->setBackgroundMode(savedMode);
+    painter->setPen(env->LabelTextColor);
+    painter->drawText(box, Qt::AlignCenter | Qt::TextSingleLine, label.text);
+    painter->setPen(QPen(env->LabelConnectColor, 1, Qt::DotLine));
+    painter->drawLine(connectorStart(box, anchor), anchor);
+    painter->setPen(savedPen);
+    painter->setBrush(savedBrush);
+}
+
+void drawPrintedLabel(QPainter *painter, const WaveLabel &label, const QRect &box, QPoint anchor,
+                      QPoint offset, bool colour)
+{
+    const CWaveToolEnv *env = CWaveToolEnv::Instance();
+    const QPen savedPen = painter->pen();
+    const QBrush savedBrush = painter->brush();
+    const QFont savedFont = painter->font();
+    const Qt::BGMode savedMode = painter->backgroundMode();
+    QFont font;
+    font.setPixelSize(12);
+    painter->setFont(font);
+    if (colour) {
+        painter->setPen(QPen(env->LabelFrameColor, 1, Qt::SolidLine));
+        painter->setBrush(env->LabelBackColor);
+    } else {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(Qt::NoBrush);
+    }
+    painter->setBackgroundMode(Qt::OpaqueMode);
+    const QRect shifted = box.translated(offset);
+    painter->drawRect(shifted);
+    painter->setBackgroundMode(savedMode);
+    painter->drawText(shifted, Qt::AlignCenter | Qt::TextSingleLine, label.text);
+    painter->setPen(QPen(env->LabelConnectColor, 1, Qt::DotLine));
+    painter->drawLine(connectorStart(box, anchor) + offset, anchor + offset);
+    painter->setPen(savedPen);
+    painter->setBrush(savedBrush);
+    painter->setFont(savedFont);
+}
+
+} // namespace WavePanes
