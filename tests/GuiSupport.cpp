@@ -16,9 +16,14 @@
 
 namespace guisupport {
 
+CWaveToolEnv *env()
+{
+    return CWaveToolEnv::Instance();
+}
+
 void useColourScheme1()
 {
-    CWaveToolEnv::Instance()->SetColorScheme(1);
+    env()->SetColorScheme(1);
 }
 
 QVector<qint32> samplesOf(int n, const std::function<qint32(int)> &value)
@@ -93,6 +98,16 @@ std::unique_ptr<CComtradeFile> makeRecording(const TestRecording &plan)
     rec->display.triggerDot = rec->TimeToDot(0);
     rec->baseName = QStringLiteral("test");
     return rec;
+}
+
+std::unique_ptr<CComtradeFile> makeRecording(const QVector<int> &counts, const QVector<double> &rates,
+                                             int firstSampleOffsetMs)
+{
+    TestRecording plan;
+    plan.counts = counts;
+    plan.rates = rates;
+    plan.firstSampleOffsetMs = firstSampleOffsetMs;
+    return makeRecording(plan);
 }
 
 QImage grab(QWidget *widget)

@@ -14,6 +14,7 @@
 #include <memory>
 
 class CComtradeFile;
+class CWaveToolEnv;
 class QWidget;
 
 // Helpers for the tests of the wave view: small recordings built in code,
@@ -50,6 +51,9 @@ struct TestRecording
     QList<TestStatus> status;
 };
 
+// The settings every view reads.
+CWaveToolEnv *env();
+
 // Puts the settings' colours to scheme 1 (the one the pixel checks use).
 void useColourScheme1();
 
@@ -59,6 +63,10 @@ void useColourScheme1();
 // absolute sample) and drawing scales (band height x 45 / full scale), the
 // trigger sample and the given status-pane mode.
 std::unique_ptr<CComtradeFile> makeRecording(const TestRecording &plan);
+// The same for a recording without channels: only its rate segments and
+// where its first sample lies.
+std::unique_ptr<CComtradeFile> makeRecording(const QVector<int> &counts, const QVector<double> &rates,
+                                             int firstSampleOffsetMs = 0);
 
 // n samples from a function of the sample index.
 QVector<qint32> samplesOf(int n, const std::function<qint32(int)> &value);

@@ -21,11 +21,6 @@ using namespace guisupport;
 
 namespace {
 
-CWaveToolEnv *env()
-{
-    return CWaveToolEnv::Instance();
-}
-
 // A status pane on its own (no frame), sized, with a recording.
 struct Pane
 {
