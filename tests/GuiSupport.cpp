@@ -1,12 +1,14 @@
 #include "GuiSupport.h"
 
 #include "CComtradeFile.h"
+#include "CWaveShow.h"
 #include "CWaveToolEnv.h"
 #include "RecordingBuilder.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QtTest>
@@ -204,6 +206,28 @@ void wheel(QWidget *widget, const QPoint &pos, int delta, Qt::KeyboardModifiers 
                       QPoint(0, delta), Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
     QApplication::sendEvent(widget, &event);
     dropModifiers(widget);
+}
+
+void checkPressSetsCursor(CWaveShow *frame, CComtradeFile *rec, QWidget *pane, const QPoint &pos,
+                          Qt::MouseButton button, double dot, double time, bool release)
+{
+    QSignalSpy status(frame, &CWaveShow::StatusEmited);
+    QSignalSpy lineC(rec, &CComtradeFile::LineCChanged);
+    QSignalSpy lineB(rec, &CComtradeFile::LineBChanged);
+    press(pane, pos, button);
+    if (release)
+        guisupport::release(pane, pos, button);
+
+    const WaveDisplayAttr &d = rec->display;
+    const bool left = button == Qt::LeftButton;
+    const bool right = button == Qt::RightButton;
+    QCOMPARE(d.lineCDot, left ? dot : 0.0);
+    QCOMPARE(d.lineCTime, left ? time : 0.0);
+    QCOMPARE(d.lineBDot, right ? dot : 0.0);
+    QCOMPARE(d.lineBTime, right ? time : 0.0);
+    QCOMPARE(lineC.count(), left ? 1 : 0);
+    QCOMPARE(lineB.count(), right ? 1 : 0);
+    QCOMPARE(status.count(), 1);
 }
 
 } // namespace guisupport

@@ -14,6 +14,7 @@
 #include <memory>
 
 class CComtradeFile;
+class CWaveShow;
 class CWaveToolEnv;
 class QWidget;
 
@@ -100,6 +101,14 @@ void move(QWidget *widget, const QPoint &pos, Qt::MouseButtons buttons = Qt::NoB
 // A vertical wheel step of delta (120 a notch) at pos.
 void wheel(QWidget *widget, const QPoint &pos, int delta,
            Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// Presses button at pos on a pane of frame (showing rec, both cursors at
+// their start, 0) and checks what a press on any pane does: left moves
+// Line C, right Line B to dot at time ms, any other neither; the other
+// cursor stays; the frame reports once. With release the button is let
+// go before the checks.
+void checkPressSetsCursor(CWaveShow *frame, CComtradeFile *rec, QWidget *pane, const QPoint &pos,
+                          Qt::MouseButton button, double dot, double time, bool release = false);
 
 } // namespace guisupport
 

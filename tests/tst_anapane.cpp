@@ -598,23 +598,9 @@ void TestAnalogPane::pressSetsCursor()
     plan.firstSampleOffsetMs = -100;
     View view(plan);
     view.frame->SyncHScroll(hScroll);
-    QSignalSpy status(view.frame, &CWaveShow::StatusEmited);
-    QSignalSpy lineC(view.rec.get(), &CComtradeFile::LineCChanged);
-    QSignalSpy lineB(view.rec.get(), &CComtradeFile::LineBChanged);
-    press(view.pane, QPoint(x, 30), Qt::MouseButton(button));
-    release(view.pane, QPoint(x, 30), Qt::MouseButton(button));
-
-    const WaveDisplayAttr &d = view.display();
-    const bool left = button == Qt::LeftButton;
-    const bool right = button == Qt::RightButton;
-    QCOMPARE(d.lineCDot, left ? dot : 0.0);
-    QCOMPARE(d.lineCTime, left ? time : 0.0);
-    QCOMPARE(d.lineBDot, right ? dot : 0.0);
-    QCOMPARE(d.lineBTime, right ? time : 0.0);
-    QCOMPARE(lineC.count(), left ? 1 : 0);
-    QCOMPARE(lineB.count(), right ? 1 : 0);
     // Every button repaints and reports the cursors.
-    QCOMPARE(status.count(), 1);
+    checkPressSetsCursor(view.frame, view.rec.get(), view.pane, QPoint(x, 30),
+                         Qt::MouseButton(button), dot, time, true);
 }
 
 void TestAnalogPane::pressRightOfContentDrawsAtEnd()

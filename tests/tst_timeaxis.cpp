@@ -463,17 +463,8 @@ private slots:
         QFETCH(double, time);
         View v;
         v.frame->SyncHScroll(hScroll);
-        QSignalSpy lineC(v.rec.get(), &CComtradeFile::LineCChanged);
-        QSignalSpy lineB(v.rec.get(), &CComtradeFile::LineBChanged);
-        QSignalSpy status(v.frame, &CWaveShow::StatusEmited);
-        press(v.axis(), QPoint(x, 10), Qt::MouseButton(button));
-        const bool left = button == Qt::LeftButton;
-        const WaveDisplayAttr &d = v.rec->display;
-        QCOMPARE(left ? d.lineCDot : d.lineBDot, dot);
-        QCOMPARE(left ? d.lineCTime : d.lineBTime, time);
-        QCOMPARE(lineC.count(), left ? 1 : 0);
-        QCOMPARE(lineB.count(), left ? 0 : 1);
-        QCOMPARE(status.count(), 1);
+        checkPressSetsCursor(v.frame, v.rec.get(), v.axis(), QPoint(x, 10), Qt::MouseButton(button),
+                             dot, time);
     }
 
     void sliderMove_data()
