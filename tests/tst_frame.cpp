@@ -497,24 +497,8 @@ void TestFrame::panePressRoutedToPane()
     QWidget *target = pane == 0 ? static_cast<QWidget *>(f->anaShow)
                       : pane == 1 ? static_cast<QWidget *>(f->dgtShow)
                                   : static_cast<QWidget *>(f->timeAxisShow);
-    QSignalSpy status(f, &CWaveShow::StatusEmited);
-    QSignalSpy lineC(view.rec.get(), &CComtradeFile::LineCChanged);
-    QSignalSpy lineB(view.rec.get(), &CComtradeFile::LineBChanged);
-    press(target, QPoint(x, 10), Qt::MouseButton(button));
-
-    const WaveDisplayAttr &d = view.display();
-    if (button == Qt::LeftButton) {
-        QCOMPARE(d.lineCDot, dot);
-        QCOMPARE(d.lineCTime, time);
-        QCOMPARE(lineC.count(), 1);
-        QCOMPARE(lineB.count(), 0);
-    } else {
-        QCOMPARE(d.lineBDot, dot);
-        QCOMPARE(d.lineBTime, time);
-        QCOMPARE(lineB.count(), 1);
-        QCOMPARE(lineC.count(), 0);
-    }
-    QCOMPARE(status.count(), 1);
+    checkPressSetsCursor(f, view.rec.get(), target, QPoint(x, 10), Qt::MouseButton(button), dot,
+                         time);
 }
 
 void TestFrame::panePressNearBarAlsoStartsSplit()
