@@ -112,6 +112,29 @@ std::unique_ptr<CComtradeFile> makeRecording(const QVector<int> &counts, const Q
     return makeRecording(plan);
 }
 
+HostedFrame::HostedFrame(const QSize &size)
+{
+    host.resize(size);
+    frame = new CWaveShow(&host);
+}
+
+void HostedFrame::setRecording(std::unique_ptr<CComtradeFile> recording)
+{
+    rec = std::move(recording);
+    frame->SetWaveData(rec.get());
+}
+
+void HostedFrame::showFrame()
+{
+    frame->ResizeFrame(host.size());
+    host.show();
+}
+
+WaveDisplayAttr &HostedFrame::display()
+{
+    return rec->display;
+}
+
 QImage grab(QWidget *widget)
 {
     QImage image(widget->size(), QImage::Format_RGB32);

@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QString>
 #include <QVector>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -16,7 +17,7 @@
 class CComtradeFile;
 class CWaveShow;
 class CWaveToolEnv;
-class QWidget;
+class WaveDisplayAttr;
 
 // Helpers for the tests of the wave view: small recordings built in code,
 // the colour scheme the pixel checks assume, grabs of panes into images and
@@ -78,6 +79,22 @@ QByteArray statesOf(int n, const std::function<int(int)> &state);
 // case in a single call.
 TestRecording oneSegment(int n, double rate, const QList<TestAnalog> &analog = {},
                          const QList<TestStatus> &status = {});
+
+// A frame inside a host widget of the given size, as the wave widget holds
+// it. A view of a test gives it its recording and then shows it.
+struct HostedFrame
+{
+    std::unique_ptr<CComtradeFile> rec;
+    QWidget host;
+    CWaveShow *frame = nullptr;
+
+    explicit HostedFrame(const QSize &size);
+    // Keeps the recording and gives it to the frame.
+    void setRecording(std::unique_ptr<CComtradeFile> recording);
+    // Lays the frame out at the host's size and shows the host offscreen.
+    void showFrame();
+    WaveDisplayAttr &display();
+};
 
 // Renders a widget (and its children) into an RGB32 image of its size.
 QImage grab(QWidget *widget);

@@ -31,25 +31,19 @@ constexpr int plotWidth = 760;
 
 // A frame 900 x 500 inside a host widget with a 100-pixel name column, so
 // that the analog wave pane is 797 x 337 at (103, 0).
-struct View
+struct View : HostedFrame
 {
-    std::unique_ptr<CComtradeFile> rec;
-    QWidget host;
-    CWaveShow *frame = nullptr;
     CAnalogueShow *pane = nullptr;
 
-    explicit View(const TestRecording &plan, bool attach = true)
+    explicit View(const TestRecording &plan, bool attach = true) : HostedFrame(QSize(900, 500))
     {
-        host.resize(900, 500);
-        frame = new CWaveShow(&host);
         pane = frame->anaShow;
-        rec = makeRecording(plan);
         if (attach)
-            frame->SetWaveData(rec.get());
-        frame->ResizeFrame(QSize(900, 500));
-        host.show();
+            setRecording(makeRecording(plan));
+        else
+            rec = makeRecording(plan);
+        showFrame();
     }
-    WaveDisplayAttr &display() { return rec->display; }
     QImage shot() { return grab(pane); }
 };
 

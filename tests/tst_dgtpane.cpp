@@ -49,27 +49,19 @@ struct Pane
 // A frame inside a host widget, shown offscreen, with 1000 samples at
 // 1000 Hz (2 pixels a sample, first sample 100 ms before the trigger) and
 // the given number of status channels.
-struct View
+struct View : HostedFrame
 {
-    std::unique_ptr<CComtradeFile> rec;
-    QWidget host;
-    CWaveShow *frame = nullptr;
-
-    explicit View(int statusChannels = 1, bool withRecording = true)
+    explicit View(int statusChannels = 1, bool withRecording = true) : HostedFrame(QSize(600, 400))
     {
-        host.resize(600, 400);
-        frame = new CWaveShow(&host);
         if (withRecording) {
             QList<TestStatus> status;
             for (int i = 0; i < statusChannels; ++i)
                 status.append({QStringLiteral("S%1").arg(i), statesOf(1000, [](int j) { return j % 2; })});
             TestRecording plan = oneSegment(1000, 1000.0, {}, status);
             plan.firstSampleOffsetMs = -100;
-            rec = makeRecording(plan);
-            frame->SetWaveData(rec.get());
+            setRecording(makeRecording(plan));
         }
-        frame->ResizeFrame(QSize(600, 400));
-        host.show();
+        showFrame();
     }
     CDigitalShow *pane() { return frame->dgtShow; }
 };

@@ -28,29 +28,21 @@ namespace {
 // A frame inside a host widget at (0, 0), as the wave widget holds it, shown
 // offscreen, optionally with a recording of 1000 samples at 1000 Hz
 // (2 pixels a sample) whose first sample lies 100 ms before the trigger.
-struct View
+struct View : HostedFrame
 {
-    std::unique_ptr<CComtradeFile> rec;
-    QWidget host;
-    CWaveShow *frame = nullptr;
-
     explicit View(const QSize &size = QSize(600, 400), bool withRecording = true,
                   const TestRecording *plan = nullptr)
+        : HostedFrame(size)
     {
-        host.resize(size);
-        frame = new CWaveShow(&host);
         if (withRecording) {
             TestRecording plain = oneSegment(1000, 1000.0,
                                              {{"Ua", "V", 1, samplesOf(1000, [](int) { return 0; })}},
                                              {{"Trip", statesOf(1000, [](int) { return 0; })}});
             plain.firstSampleOffsetMs = -100;
-            rec = makeRecording(plan ? *plan : plain);
-            frame->SetWaveData(rec.get());
+            setRecording(makeRecording(plan ? *plan : plain));
         }
-        frame->ResizeFrame(size);
-        host.show();
+        showFrame();
     }
-    WaveDisplayAttr &display() { return rec->display; }
 };
 
 TestRecording statusRows()

@@ -56,23 +56,16 @@ TestRecording sixAndFive()
 // into bands 260 wide (600 - 300 - 20 - 20) and 310 high
 // (400 - 2 x 30 - 20 - 20 + 10): 1000 / 260 + 1 = 4 columns and
 // (360 + 100) / 310 + 1 = 2 rows.
-struct View
+struct View : HostedFrame
 {
-    std::unique_ptr<CComtradeFile> rec;
-    QWidget host;
-    CWaveShow *frame = nullptr;
-
-    explicit View(bool withRecording = true)
+    explicit View(bool withRecording = true) : HostedFrame(QSize(600, 400))
     {
-        host.resize(600, 400);
-        frame = new CWaveShow(&host);
         if (withRecording) {
-            rec = makeRecording(sixAndFive());
-            rec->dirPath = QStringLiteral("/data/rec/DFR01");
-            frame->SetWaveData(rec.get());
+            auto recording = makeRecording(sixAndFive());
+            recording->dirPath = QStringLiteral("/data/rec/DFR01");
+            setRecording(std::move(recording));
         }
-        frame->ResizeFrame(QSize(600, 400));
-        host.show();
+        showFrame();
     }
 };
 

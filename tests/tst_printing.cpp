@@ -54,23 +54,15 @@ TestRecording sixAndFive()
 // it; the host's size is the logical extent of the pages. With the default
 // name column width of 300 and a 600 x 400 host, a page is cut into bands
 // 260 wide (600 - 300 - 20 - 20) and 310 high (400 - 2 x 30 - 20 - 20 + 10).
-struct View
+struct View : HostedFrame
 {
-    std::unique_ptr<CComtradeFile> rec;
-    QWidget host;
-    CWaveShow *frame = nullptr;
-
-    explicit View(const QSize &size = QSize(600, 400), bool show = true)
+    explicit View(const QSize &size = QSize(600, 400), bool show = true) : HostedFrame(size)
     {
-        host.resize(size);
-        frame = new CWaveShow(&host);
-        rec = makeRecording(sixAndFive());
-        rec->dirPath = QStringLiteral("/data/rec/DFR01");
-        frame->SetWaveData(rec.get());
-        if (show) {
-            frame->ResizeFrame(size);
-            host.show();
-        }
+        auto recording = makeRecording(sixAndFive());
+        recording->dirPath = QStringLiteral("/data/rec/DFR01");
+        setRecording(std::move(recording));
+        if (show)
+            showFrame();
     }
 };
 

@@ -60,22 +60,13 @@ struct Axis
 
 // A frame inside a host, shown offscreen, with 1000 samples at 1 kHz whose
 // first sample lies 100 ms before the trigger.
-struct View
+struct View : HostedFrame
 {
-    std::unique_ptr<CComtradeFile> rec;
-    QWidget host;
-    CWaveShow *frame = nullptr;
-
-    explicit View(bool withRecording = true)
+    explicit View(bool withRecording = true) : HostedFrame(QSize(600, 400))
     {
-        host.resize(600, 400);
-        frame = new CWaveShow(&host);
-        if (withRecording) {
-            rec = makeRecording({1000}, {1000.0}, -100);
-            frame->SetWaveData(rec.get());
-        }
-        frame->ResizeFrame(QSize(600, 400));
-        host.show();
+        if (withRecording)
+            setRecording(makeRecording({1000}, {1000.0}, -100));
+        showFrame();
     }
     CTimeAxisShow *axis() { return frame->timeAxisShow; }
 };
