@@ -4,10 +4,14 @@
 #include "CWaveShow.h"
 #include "CWaveToolEnv.h"
 #include "RecordingBuilder.h"
+#include "TestSupport.h"
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QFile>
 #include <QPainter>
+#include <QPrinter>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QWheelEvent>
 #include <QWidget>
@@ -229,6 +233,26 @@ void wheel(QWidget *widget, const QPoint &pos, int delta, Qt::KeyboardModifiers 
                       QPoint(0, delta), Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
     QApplication::sendEvent(widget, &event);
     dropModifiers(widget);
+}
+
+int pdfPageCount(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    // The document holds NUL bytes: decode all of it, not up to the first.
+    const QByteArray bytes = file.readAll();
+    const QString text = QString::fromLatin1(bytes.constData(), bytes.size());
+    return text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]")));
+}
+
+void printInto(const QString &path, bool accept)
+{
+    testsupport::seam().onPrint = [path, accept](QPrinter *printer) {
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(path);
+        return accept;
+    };
 }
 
 void checkPressSetsCursor(CWaveShow *frame, CComtradeFile *rec, QWidget *pane, const QPoint &pos,

@@ -119,6 +119,12 @@ void move(QWidget *widget, const QPoint &pos, Qt::MouseButtons buttons = Qt::NoB
 void wheel(QWidget *widget, const QPoint &pos, int delta,
            Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
+// Pages in a PDF file the print path wrote; -1 when it cannot be read.
+int pdfPageCount(const QString &path);
+// Scripts the print dialog to print into a PDF file at path, accepted or
+// (with accept false) rejected.
+void printInto(const QString &path, bool accept = true);
+
 // Presses button at pos on a pane of frame (showing rec, both cursors at
 // their start, 0) and checks what a press on any pane does: left moves
 // Line C, right Line B to dot at time ms, any other neither; the other

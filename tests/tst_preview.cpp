@@ -9,13 +9,11 @@
 #include "cpageshow.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -93,16 +91,6 @@ private:
     std::function<void(CPrintPreview *)> act;
     QTimer timer;
 };
-
-int pdfPageCount(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray bytes = file.readAll();
-    const QString text = QString::fromLatin1(bytes.constData(), bytes.size());
-    return text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]")));
-}
 
 } // namespace
 
@@ -444,11 +432,7 @@ private slots:
         View v;
         QTemporaryDir dir;
         const QString pdf = dir.filePath("preview.pdf");
-        testsupport::seam().onPrint = [pdf](QPrinter *printer) {
-            printer->setOutputFormat(QPrinter::PdfFormat);
-            printer->setOutputFileName(pdf);
-            return true;
-        };
+        printInto(pdf);
         QWidget other;
         QWidget *parent = nullptr;
         const PreviewWatcher watcher([&](CPrintPreview *d) {

@@ -11,7 +11,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -65,27 +64,6 @@ struct View : HostedFrame
             showFrame();
     }
 };
-
-int pdfPageCount(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    // The document holds NUL bytes: decode all of it, not up to the first.
-    const QByteArray bytes = file.readAll();
-    const QString text = QString::fromLatin1(bytes.constData(), bytes.size());
-    return text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]")));
-}
-
-// Scripts the print dialog to accept and print into a PDF file.
-void printInto(const QString &path)
-{
-    testsupport::seam().onPrint = [path](QPrinter *printer) {
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(path);
-        return true;
-    };
-}
 
 const QColor statusBlue(0, 0, 255);
 const QColor analogGreen(0, 128, 0);
@@ -365,11 +343,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("never.pdf");
         View view;
-        testsupport::seam().onPrint = [path](QPrinter *printer) {
-            printer->setOutputFormat(QPrinter::PdfFormat);
-            printer->setOutputFileName(path);
-            return false;
-        };
+        printInto(path, false);
         view.frame->PrintShow(false);
         QCOMPARE(testsupport::seam().count("print"), 1);
         QVERIFY(!QFile::exists(path));
