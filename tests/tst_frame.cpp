@@ -63,6 +63,21 @@ TestRecording analogBands()
     return oneSegment(10, 1000.0, {{"Ua", "V", 1, wave}, {"Ub", "V", 2, wave}, {"Uc", "V", 3, wave}});
 }
 
+// The row layout a frame works out, as the frame (or the settings, which
+// keep it) holds it: the time row 50 high at timeTop, the analog row from
+// the top, the status row under it.
+template<typename Holder>
+void verifyLayoutValues(const Holder &h, int leftMargin, int timeTop, int waveHgt, int tagsHgt)
+{
+    QCOMPARE(h.LeftMargin, leftMargin);
+    QCOMPARE(h.TimeViewTop, timeTop);
+    QCOMPARE(h.TimeViewHgt, 50);
+    QCOMPARE(h.WaveViewTop, 0);
+    QCOMPARE(h.WaveViewHgt, waveHgt);
+    QCOMPARE(h.TagsViewTop, waveHgt);
+    QCOMPARE(h.TagsViewHgt, tagsHgt);
+}
+
 } // namespace
 
 class TestFrame : public QObject
@@ -211,13 +226,7 @@ void TestFrame::layoutFromSize()
 
     const int w = f->width();
     const int lm = 300;
-    QCOMPARE(f->LeftMargin, lm);
-    QCOMPARE(f->TimeViewTop, timeTop);
-    QCOMPARE(f->TimeViewHgt, 50);
-    QCOMPARE(f->WaveViewTop, 0);
-    QCOMPARE(f->WaveViewHgt, waveHgt);
-    QCOMPARE(f->TagsViewTop, waveHgt);
-    QCOMPARE(f->TagsViewHgt, tagsHgt);
+    verifyLayoutValues(*f, lm, timeTop, waveHgt, tagsHgt);
 
     QCOMPARE(f->anaAxisShow->geometry(), QRect(0, 0, lm, waveHgt));
     QCOMPARE(f->anaShow->geometry(), QRect(lm + 3, 0, w - lm - 3, waveHgt));
@@ -232,14 +241,8 @@ void TestFrame::layoutFromSize()
     QCOMPARE(f->timeAxisShow->geometry(), QRect(lm + 3, timeTop + 1, w - lm - 3, 49));
     QCOMPARE(f->lineStatusShow->geometry(), QRect(0, timeTop + 1, lm, 49));
 
-    const CWaveToolEnv *env = CWaveToolEnv::Instance();
-    QCOMPARE(env->LeftMargin, lm);
-    QCOMPARE(env->TimeViewTop, timeTop);
-    QCOMPARE(env->TimeViewHgt, 50);
-    QCOMPARE(env->WaveViewTop, 0);
-    QCOMPARE(env->WaveViewHgt, waveHgt);
-    QCOMPARE(env->TagsViewTop, waveHgt);
-    QCOMPARE(env->TagsViewHgt, tagsHgt);
+    // The settings keep the same values.
+    verifyLayoutValues(*CWaveToolEnv::Instance(), lm, timeTop, waveHgt, tagsHgt);
 }
 
 void TestFrame::statusModeSwitchRestoresShare()
