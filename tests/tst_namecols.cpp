@@ -57,10 +57,7 @@ private slots:
 
 void TestNameCols::init()
 {
-    CWaveToolEnv::ReloadInstance();
-    useColourScheme1();
-    testsupport::seam().clear();
-    testsupport::seam().menuChoices.clear();
+    resetColumnTest();
 }
 
 void TestNameCols::nameAndValueTexts_data()
