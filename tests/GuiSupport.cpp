@@ -122,6 +122,8 @@ HostedFrame::HostedFrame(const QSize &size)
     frame = new CWaveShow(&host);
 }
 
+HostedFrame::~HostedFrame() = default;
+
 void HostedFrame::setRecording(std::unique_ptr<CComtradeFile> recording)
 {
     rec = std::move(recording);

@@ -89,6 +89,8 @@ struct HostedFrame
     CWaveShow *frame = nullptr;
 
     explicit HostedFrame(const QSize &size);
+    // The host (and with it the frame) goes before the recording it shows.
+    ~HostedFrame();
     // Keeps the recording and gives it to the frame.
     void setRecording(std::unique_ptr<CComtradeFile> recording);
     // Lays the frame out at the host's size and shows the host offscreen.
