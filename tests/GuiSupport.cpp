@@ -1,12 +1,18 @@
 #include "GuiSupport.h"
 
 #include "CComtradeFile.h"
+#include "CWaveShow.h"
 #include "CWaveToolEnv.h"
 #include "RecordingBuilder.h"
+#include "TestSupport.h"
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QFile>
 #include <QPainter>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QtTest>
@@ -16,9 +22,14 @@
 
 namespace guisupport {
 
+CWaveToolEnv *env()
+{
+    return CWaveToolEnv::Instance();
+}
+
 void useColourScheme1()
 {
-    CWaveToolEnv::Instance()->SetColorScheme(1);
+    env()->SetColorScheme(1);
 }
 
 QVector<qint32> samplesOf(int n, const std::function<qint32(int)> &value)
@@ -93,6 +104,41 @@ std::unique_ptr<CComtradeFile> makeRecording(const TestRecording &plan)
     rec->display.triggerDot = rec->TimeToDot(0);
     rec->baseName = QStringLiteral("test");
     return rec;
+}
+
+std::unique_ptr<CComtradeFile> makeRecording(const QVector<int> &counts, const QVector<double> &rates,
+                                             int firstSampleOffsetMs)
+{
+    TestRecording plan;
+    plan.counts = counts;
+    plan.rates = rates;
+    plan.firstSampleOffsetMs = firstSampleOffsetMs;
+    return makeRecording(plan);
+}
+
+HostedFrame::HostedFrame(const QSize &size)
+{
+    host.resize(size);
+    frame = new CWaveShow(&host);
+}
+
+HostedFrame::~HostedFrame() = default;
+
+void HostedFrame::setRecording(std::unique_ptr<CComtradeFile> recording)
+{
+    rec = std::move(recording);
+    frame->SetWaveData(rec.get());
+}
+
+void HostedFrame::showFrame()
+{
+    frame->ResizeFrame(host.size());
+    host.show();
+}
+
+WaveDisplayAttr &HostedFrame::display()
+{
+    return rec->display;
 }
 
 QImage grab(QWidget *widget)
@@ -189,6 +235,48 @@ void wheel(QWidget *widget, const QPoint &pos, int delta, Qt::KeyboardModifiers 
                       QPoint(0, delta), Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
     QApplication::sendEvent(widget, &event);
     dropModifiers(widget);
+}
+
+int pdfPageCount(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    // The document holds NUL bytes: decode all of it, not up to the first.
+    const QByteArray bytes = file.readAll();
+    const QString text = QString::fromLatin1(bytes.constData(), bytes.size());
+    return text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]")));
+}
+
+void printInto(const QString &path, bool accept)
+{
+    testsupport::seam().onPrint = [path, accept](QPrinter *printer) {
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(path);
+        return accept;
+    };
+}
+
+void checkPressSetsCursor(CWaveShow *frame, CComtradeFile *rec, QWidget *pane, const QPoint &pos,
+                          Qt::MouseButton button, double dot, double time, bool release)
+{
+    QSignalSpy status(frame, &CWaveShow::StatusEmited);
+    QSignalSpy lineC(rec, &CComtradeFile::LineCChanged);
+    QSignalSpy lineB(rec, &CComtradeFile::LineBChanged);
+    press(pane, pos, button);
+    if (release)
+        guisupport::release(pane, pos, button);
+
+    const WaveDisplayAttr &d = rec->display;
+    const bool left = button == Qt::LeftButton;
+    const bool right = button == Qt::RightButton;
+    QCOMPARE(d.lineCDot, left ? dot : 0.0);
+    QCOMPARE(d.lineCTime, left ? time : 0.0);
+    QCOMPARE(d.lineBDot, right ? dot : 0.0);
+    QCOMPARE(d.lineBTime, right ? time : 0.0);
+    QCOMPARE(lineC.count(), left ? 1 : 0);
+    QCOMPARE(lineB.count(), right ? 1 : 0);
+    QCOMPARE(status.count(), 1);
 }
 
 } // namespace guisupport

@@ -9,12 +9,15 @@
 #include <QPoint>
 #include <QString>
 #include <QVector>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
 
 class CComtradeFile;
-class QWidget;
+class CWaveShow;
+class CWaveToolEnv;
+class WaveDisplayAttr;
 
 // Helpers for the tests of the wave view: small recordings built in code,
 // the colour scheme the pixel checks assume, grabs of panes into images and
@@ -50,6 +53,9 @@ struct TestRecording
     QList<TestStatus> status;
 };
 
+// The settings every view reads.
+CWaveToolEnv *env();
+
 // Puts the settings' colours to scheme 1 (the one the pixel checks use).
 void useColourScheme1();
 
@@ -59,6 +65,10 @@ void useColourScheme1();
 // absolute sample) and drawing scales (band height x 45 / full scale), the
 // trigger sample and the given status-pane mode.
 std::unique_ptr<CComtradeFile> makeRecording(const TestRecording &plan);
+// The same for a recording without channels: only its rate segments and
+// where its first sample lies.
+std::unique_ptr<CComtradeFile> makeRecording(const QVector<int> &counts, const QVector<double> &rates,
+                                             int firstSampleOffsetMs = 0);
 
 // n samples from a function of the sample index.
 QVector<qint32> samplesOf(int n, const std::function<qint32(int)> &value);
@@ -69,6 +79,24 @@ QByteArray statesOf(int n, const std::function<int(int)> &state);
 // case in a single call.
 TestRecording oneSegment(int n, double rate, const QList<TestAnalog> &analog = {},
                          const QList<TestStatus> &status = {});
+
+// A frame inside a host widget of the given size, as the wave widget holds
+// it. A view of a test gives it its recording and then shows it.
+struct HostedFrame
+{
+    std::unique_ptr<CComtradeFile> rec;
+    QWidget host;
+    CWaveShow *frame = nullptr;
+
+    explicit HostedFrame(const QSize &size);
+    // The host (and with it the frame) goes before the recording it shows.
+    ~HostedFrame();
+    // Keeps the recording and gives it to the frame.
+    void setRecording(std::unique_ptr<CComtradeFile> recording);
+    // Lays the frame out at the host's size and shows the host offscreen.
+    void showFrame();
+    WaveDisplayAttr &display();
+};
 
 // Renders a widget (and its children) into an RGB32 image of its size.
 QImage grab(QWidget *widget);
@@ -92,6 +120,20 @@ void move(QWidget *widget, const QPoint &pos, Qt::MouseButtons buttons = Qt::NoB
 // A vertical wheel step of delta (120 a notch) at pos.
 void wheel(QWidget *widget, const QPoint &pos, int delta,
            Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// Pages in a PDF file the print path wrote; -1 when it cannot be read.
+int pdfPageCount(const QString &path);
+// Scripts the print dialog to print into a PDF file at path, accepted or
+// (with accept false) rejected.
+void printInto(const QString &path, bool accept = true);
+
+// Presses button at pos on a pane of frame (showing rec, both cursors at
+// their start, 0) and checks what a press on any pane does: left moves
+// Line C, right Line B to dot at time ms, any other neither; the other
+// cursor stays; the frame reports once. With release the button is let
+// go before the checks.
+void checkPressSetsCursor(CWaveShow *frame, CComtradeFile *rec, QWidget *pane, const QPoint &pos,
+                          Qt::MouseButton button, double dot, double time, bool release = false);
 
 } // namespace guisupport
 

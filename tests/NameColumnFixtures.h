@@ -11,6 +11,7 @@
 
 #include "CComtradeFile.h"
 #include "CWaveShow.h"
+#include "CWaveToolEnv.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -106,6 +107,15 @@ inline TestRecording statusPlan(const QList<bool> &ones, int mode)
     TestRecording plan = oneSegment(10, 1000.0, {}, status);
     plan.digitalMode = mode;
     return plan;
+}
+
+// The state every column test starts from: the settings as loaded, colour
+// scheme 1, the seam without calls or queued answers (menu choices too).
+inline void resetColumnTest()
+{
+    CWaveToolEnv::ReloadInstance();
+    useColourScheme1();
+    testsupport::seam().clear();
 }
 
 // Draws one of the column's drawing operations on a logging device the size

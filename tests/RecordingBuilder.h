@@ -36,17 +36,25 @@ inline AnalogChannel analog(int number, const QString &chId, const QString &unit
     return channel;
 }
 
+// The value conversion of a channel: value = multiplier x sample + adder,
+// on the primary or secondary side (psCode) of a primary / secondary ratio.
+inline void setConversion(AnalogChannel &channel, double multiplier, double adder, quint8 psCode,
+                          double primary, double secondary)
+{
+    channel.multiplier = multiplier;
+    channel.adder = adder;
+    channel.psCode = psCode;
+    channel.primary = primary;
+    channel.secondary = secondary;
+}
+
 // An analog channel with the given value conversion (number 0, no name).
 inline AnalogChannel makeAnalog(const QString &unit, quint8 psCode, double primary,
                                 double secondary, double multiplier, double adder,
                                 const QVector<qint32> &samples)
 {
     AnalogChannel channel = analog(0, QString(), unit, samples);
-    channel.psCode = psCode;
-    channel.primary = primary;
-    channel.secondary = secondary;
-    channel.multiplier = multiplier;
-    channel.adder = adder;
+    setConversion(channel, multiplier, adder, psCode, primary, secondary);
     return channel;
 }
 

@@ -39,20 +39,12 @@ inline std::unique_ptr<CComtradeFile> smallRecording()
     AnalogChannel ia = analog(1, QStringLiteral("Ia"), QStringLiteral("kA"), {100, -3, 7});
     ia.phaseId = QStringLiteral("A");
     ia.circuit = QStringLiteral("L1");
-    ia.multiplier = 0.01;
-    ia.adder = 0.0;
+    recording::setConversion(ia, 0.01, 0.0, 1, 600.0, 1.0);
     ia.skew = 0.0;
-    ia.primary = 600.0;
-    ia.secondary = 1.0;
-    ia.psCode = 1;
     AnalogChannel ua = analog(2, QStringLiteral("Ua"), QStringLiteral("kV"), {-200, 0, 32767});
     ua.phaseId = QStringLiteral("A");
-    ua.multiplier = 0.0012345678;
-    ua.adder = 0.5;
+    recording::setConversion(ua, 0.0012345678, 0.5, 2, 110.0, 0.1);
     ua.skew = 1e-05;
-    ua.primary = 110.0;
-    ua.secondary = 0.1;
-    ua.psCode = 2;
     ua.valid.clearBit(1);
     rec->analogChannels = {ia, ua};
 

@@ -21,21 +21,6 @@ using Labels = QVector<QPair<QRect, QString>>;
 
 namespace {
 
-CWaveToolEnv *env()
-{
-    return CWaveToolEnv::Instance();
-}
-
-std::unique_ptr<CComtradeFile> recording(const QVector<int> &counts, const QVector<double> &rates,
-                                         int firstSampleOffsetMs = 0)
-{
-    TestRecording plan;
-    plan.counts = counts;
-    plan.rates = rates;
-    plan.firstSampleOffsetMs = firstSampleOffsetMs;
-    return makeRecording(plan);
-}
-
 // The longest tick at every x of the vertical lines that start at y0.
 QMap<int, int> profile(const AltAxisDrawing &drawing, int y0 = 0)
 {
@@ -156,7 +141,7 @@ private slots:
     // 40 pixels (20 samples), stopping 10 pixels before the segment end.
     void byStepsTicksAndLabels()
     {
-        auto rec = recording({200}, {1000.0}, -100);
+        auto rec = makeRecording({200}, {1000.0}, -100);
         const int o = 23;
         const AltAxisDrawing d = AltTimeAxis::bySteps(*rec, o, 0, 499, 0);
         const QMap<int, int> p = profile(d);
@@ -184,7 +169,7 @@ private slots:
     // ends, labelled 12-pixel ticks every 10 samples (ms from the trigger).
     void bySamplesTicksAndLabels()
     {
-        auto rec = recording({100}, {1000.0}, -50);
+        auto rec = makeRecording({100}, {1000.0}, -50);
         const AltAxisDrawing d = AltTimeAxis::bySamples(*rec, 0, 0, 399, 0);
         QCOMPARE(d.lines.first(), QLine(0, 0, 200, 0));
         const QMap<int, int> p = profile(d);
@@ -211,7 +196,7 @@ private slots:
     // counted over the whole recording.
     void bySamplesLaterSegment()
     {
-        auto rec = recording({25, 100}, {1000.0, 1000.0});
+        auto rec = makeRecording({25, 100}, {1000.0, 1000.0});
         const QMap<int, int> p = profile(AltTimeAxis::bySamples(*rec, 0, 0, 399, 0));
         QCOMPARE(p.value(20), 12);
         QCOMPARE(p.value(40), 12);
@@ -237,7 +222,7 @@ private slots:
     {
         QFETCH(bool, steps);
         QFETCH(double, zoom);
-        auto rec = recording({3000, 2000}, {1000.0, 4000.0}, -700);
+        auto rec = makeRecording({3000, 2000}, {1000.0, 4000.0}, -700);
         rec->display.zoomX = zoom;
         const int h = 1500;
         const auto draw = [&](int left, int right, int scroll) {
@@ -270,7 +255,7 @@ private slots:
         QFETCH(int, y1);
         QFETCH(QRect, startBox);
         QFETCH(QRect, firstMajorBox);
-        auto rec = recording({200}, {1000.0}, -100);
+        auto rec = makeRecording({200}, {1000.0}, -100);
         const AltAxisDrawing d = AltTimeAxis::printBySteps(*rec, QRect(0, 0, 400, 30), top);
         QVector<QLine> want{QLine(0, y0, 399, y0), QLine(0, y0, 0, y1)};
         for (int m = 1; m <= 9; ++m)
@@ -285,7 +270,7 @@ private slots:
 
     void printPieceInTheMiddle()
     {
-        auto rec = recording({200}, {1000.0}, -100);
+        auto rec = makeRecording({200}, {1000.0}, -100);
         const AltAxisDrawing d = AltTimeAxis::printBySteps(*rec, QRect(100, 0, 200, 30), false);
         QVector<QLine> want{QLine(100, 0, 299, 0)};
         for (int x : {120, 160, 200, 240, 280})
@@ -307,7 +292,7 @@ private slots:
     void boundedOnLongRecordings()
     {
         QFETCH(double, zoom);
-        auto rec = recording({2000000}, {1000.0});
+        auto rec = makeRecording({2000000}, {1000.0});
         rec->display.zoomX = zoom;
         const int h = rec->TotalWidth() / 2;
         const AltAxisDrawing samples = AltTimeAxis::bySamples(*rec, 3, 0, 499, h);
@@ -323,7 +308,7 @@ private slots:
     // is held there) places the word left of the view without overflow.
     void largestOffset()
     {
-        Axis a(recording({1000}, {1000.0}));
+        Axis a(makeRecording({1000}, {1000.0}));
         a.axis.SetHScroll(INT_MAX - 5);
         const QImage samples = a.paint([&](QPainter *p) { a.axis.DrawAxisBySamples(p); });
         const QImage steps = a.paint([&](QPainter *p) { a.axis.DrawAxisBySteps(p); });
@@ -349,7 +334,7 @@ private slots:
         QFETCH(double, samplingWidth);
         QFETCH(double, zoom);
         QFETCH(double, rate);
-        auto rec = recording({5000, 5000}, {rate, 1000.0});
+        auto rec = makeRecording({5000, 5000}, {rate, 1000.0});
         rec->display.samplingWidth = samplingWidth;
         rec->display.zoomX = zoom;
         const AltAxisDrawing samples = AltTimeAxis::bySamples(*rec, 3, 0, 499, 0);
@@ -364,7 +349,7 @@ private slots:
     // short read) labels only stamped samples.
     void fewerTimeStampsThanSamples()
     {
-        auto rec = recording({100}, {1000.0});
+        auto rec = makeRecording({100}, {1000.0});
         rec->timeStamps.resize(40);
         const AltAxisDrawing d = AltTimeAxis::bySamples(*rec, 0, 0, 399, 0);
         QCOMPARE(d.labels.first().text, QStringLiteral("0"));
@@ -377,7 +362,7 @@ private slots:
     // Pixels of the screen painters on a bare axis (origin 3).
     void screenPixels()
     {
-        Axis a(recording({200}, {1000.0}));
+        Axis a(makeRecording({200}, {1000.0}));
         const QColor fore = env()->TimeForeColor;
         const int o = 3;
         const QImage steps = a.paint([&](QPainter *p) { a.axis.DrawAxisBySteps(p); });
@@ -402,7 +387,7 @@ private slots:
     // In the frame the origin lies 3 pixels right of the name column width.
     void screenOriginInFrame()
     {
-        auto rec = recording({400}, {1000.0});
+        auto rec = makeRecording({400}, {1000.0});
         QWidget host;
         host.resize(900, 400);
         auto *frame = new CWaveShow(&host);
@@ -436,7 +421,7 @@ private slots:
         QFETCH(bool, top);
         QFETCH(int, tickY);
         QFETCH(int, lineY);
-        Axis a(recording({200}, {1000.0}));
+        Axis a(makeRecording({200}, {1000.0}));
         const QColor ink(64, 0, 0);
         const QImage image = a.paint(
             [&](QPainter *p) { a.axis.DrawPrintBySteps(p, QRect(0, 0, 400, 30), QPoint(10, 5), true, top); },
@@ -459,7 +444,7 @@ private slots:
     void painterStateRestored()
     {
         QFETCH(int, painterIndex);
-        Axis a(recording({200}, {1000.0}));
+        Axis a(makeRecording({200}, {1000.0}));
         QImage image(500, 49, QImage::Format_RGB32);
         QPainter p(&image);
         const QPen pen(Qt::green, 3);

@@ -245,6 +245,60 @@ void buildFeeder(AnalysisRecord &r, const FeederCase &c)
     write(r, w, c.inception, cycle);
 }
 
+// The two ends' records of a case.
+struct TwoEnds
+{
+    std::unique_ptr<AnalysisRecord> local = newRecord();
+    std::unique_ptr<AnalysisRecord> remote = newRecord();
+
+    explicit TwoEnds(const TwoEndCase &c) { buildTwoEnds(*local, *remote, c); }
+};
+
+struct Location
+{
+    double impedance = -1.0;
+    double distance = -1.0;
+};
+
+Location locateSingleEnded(int type)
+{
+    Location l;
+    LocateFaultSingleEnded(type, &l.impedance, &l.distance);
+    return l;
+}
+
+// Locates from both ends with the records (null: that end is missing)
+// installed for the call only.
+Location locateDoubleEnded(int type, AnalysisRecord *local, AnalysisRecord *remote)
+{
+    LocalEndRecord = local;
+    RemoteEndRecord = remote;
+    Location l;
+    LocateFaultDoubleEnded(type, &l.impedance, &l.distance);
+    LocalEndRecord = nullptr;
+    RemoteEndRecord = nullptr;
+    return l;
+}
+
+struct Direction
+{
+    int direction = 99;
+    double magnitude = 99.0;
+};
+
+// The direction asked for feeder index, with the feeder of the case
+// installed at slot for the call only.
+Direction directionOf(const FeederCase &c, int slot, int index)
+{
+    auto feeder = newRecord();
+    buildFeeder(*feeder, c);
+    FeederRecords[slot] = feeder.get();
+    Direction d;
+    CalcFaultDirection(index, &d.direction, &d.magnitude);
+    FeederRecords[slot] = nullptr;
+    return d;
+}
+
 } // namespace
 
 class TestFaultAnalysis : public QObject
@@ -398,14 +452,12 @@ private slots:
         c.rotateAngle = rotateAngle;
         c.inception = inception;
         buildSingleEnded(CurrentAnalysis, c);
-        double impedance = -1.0;
-        double distance = -1.0;
-        LocateFaultSingleEnded(type, &impedance, &distance);
-        QVERIFY2(std::fabs(distance - fraction * 20.0) < 1e-6,
-                 qPrintable(QString::number(distance)));
+        const Location l = locateSingleEnded(type);
+        QVERIFY2(std::fabs(l.distance - fraction * 20.0) < 1e-6,
+                 qPrintable(QString::number(l.distance)));
         const double expectedImpedance = type <= 3 ? 0.0 : fraction * std::abs(z1);
-        QVERIFY2(std::fabs(impedance - expectedImpedance) < 1e-6,
-                 qPrintable(QString::number(impedance)));
+        QVERIFY2(std::fabs(l.impedance - expectedImpedance) < 1e-6,
+                 qPrintable(QString::number(l.impedance)));
     }
 
     void singleEndedWithoutResult_data()
@@ -437,11 +489,9 @@ private slots:
         c.inception = inception;
         c.z1 = z1;
         buildSingleEnded(CurrentAnalysis, c);
-        double impedance = -1.0;
-        double distance = -1.0;
-        LocateFaultSingleEnded(type, &impedance, &distance);
-        QCOMPARE(impedance, 0.0);
-        QCOMPARE(distance, 0.0);
+        const Location l = locateSingleEnded(type);
+        QCOMPARE(l.impedance, 0.0);
+        QCOMPARE(l.distance, 0.0);
         LocateFaultSingleEnded(type, nullptr, nullptr);
     }
 
@@ -484,19 +534,11 @@ private slots:
         c.remoteShift = remoteShift;
         c.remoteInception = remoteInception;
         c.remoteThreshold = remoteThreshold;
-        auto local = newRecord();
-        auto remote = newRecord();
-        buildTwoEnds(*local, *remote, c);
-        LocalEndRecord = local.get();
-        RemoteEndRecord = remote.get();
-        double impedance = -1.0;
-        double distance = -1.0;
-        LocateFaultDoubleEnded(type, &impedance, &distance);
-        LocalEndRecord = nullptr;
-        RemoteEndRecord = nullptr;
-        QVERIFY2(std::fabs(distance - fraction * 20.0) < 1e-6,
-                 qPrintable(QString::number(distance)));
-        QVERIFY(std::fabs(impedance - fraction * std::abs(Cx(2, 20))) < 1e-6);
+        TwoEnds ends(c);
+        const Location l = locateDoubleEnded(type, ends.local.get(), ends.remote.get());
+        QVERIFY2(std::fabs(l.distance - fraction * 20.0) < 1e-6,
+                 qPrintable(QString::number(l.distance)));
+        QVERIFY(std::fabs(l.impedance - fraction * std::abs(Cx(2, 20))) < 1e-6);
     }
 
     void doubleEndedWithoutResult_data()
@@ -525,18 +567,11 @@ private slots:
         c.type = type < 1 || type > 10 ? 4 : type;
         c.localInception = localInception;
         c.remoteInception = remoteInception;
-        auto local = newRecord();
-        auto remote = newRecord();
-        buildTwoEnds(*local, *remote, c);
-        LocalEndRecord = missing == 1 ? nullptr : local.get();
-        RemoteEndRecord = missing == 2 ? nullptr : remote.get();
-        double impedance = -1.0;
-        double distance = -1.0;
-        LocateFaultDoubleEnded(type, &impedance, &distance);
-        LocalEndRecord = nullptr;
-        RemoteEndRecord = nullptr;
-        QCOMPARE(impedance, 0.0);
-        QCOMPARE(distance, 0.0);
+        TwoEnds ends(c);
+        const Location l = locateDoubleEnded(type, missing == 1 ? nullptr : ends.local.get(),
+                                             missing == 2 ? nullptr : ends.remote.get());
+        QCOMPARE(l.impedance, 0.0);
+        QCOMPARE(l.distance, 0.0);
     }
 
     // 7 and 10 locate as 4, 8 as 5, 9 as 6, bit for bit, at both ends.
@@ -559,27 +594,19 @@ private slots:
         line.fraction = 0.35;
         line.faultResistance = 4.0;
         buildSingleEnded(CurrentAnalysis, line);
-        double z[2];
-        double d[2];
-        LocateFaultSingleEnded(type, &z[0], &d[0]);
-        LocateFaultSingleEnded(same, &z[1], &d[1]);
-        QCOMPARE(z[0], z[1]);
-        QCOMPARE(d[0], d[1]);
+        const Location single = locateSingleEnded(type);
+        const Location singleSame = locateSingleEnded(same);
+        QCOMPARE(single.impedance, singleSame.impedance);
+        QCOMPARE(single.distance, singleSame.distance);
 
-        TwoEndCase ends;
-        ends.type = same;
-        ends.fraction = 0.35;
-        auto local = newRecord();
-        auto remote = newRecord();
-        buildTwoEnds(*local, *remote, ends);
-        LocalEndRecord = local.get();
-        RemoteEndRecord = remote.get();
-        LocateFaultDoubleEnded(type, &z[0], &d[0]);
-        LocateFaultDoubleEnded(same, &z[1], &d[1]);
-        LocalEndRecord = nullptr;
-        RemoteEndRecord = nullptr;
-        QCOMPARE(z[0], z[1]);
-        QCOMPARE(d[0], d[1]);
+        TwoEndCase two;
+        two.type = same;
+        two.fraction = 0.35;
+        TwoEnds ends(two);
+        const Location asType = locateDoubleEnded(type, ends.local.get(), ends.remote.get());
+        const Location asSame = locateDoubleEnded(same, ends.local.get(), ends.remote.get());
+        QCOMPARE(asType.impedance, asSame.impedance);
+        QCOMPARE(asType.distance, asSame.distance);
     }
 
     void direction_data()
@@ -609,18 +636,12 @@ private slots:
         c.lead = lead;
         c.rotateEnabled = rotateEnabled;
         c.rotateAngle = rotateAngle;
-        auto feeder = newRecord();
-        buildFeeder(*feeder, c);
-        FeederRecords[3] = feeder.get();
-        int direction = 99;
-        double magnitude = 99.0;
-        CalcFaultDirection(3, &direction, &magnitude);
-        FeederRecords[3] = nullptr;
-        QCOMPARE(direction, expected);
+        const Direction d = directionOf(c, 3, 3);
+        QCOMPARE(d.direction, expected);
         // |dI1| = 1.5 * peak for unscaled transforms divided by N.
         const double turned = radians(lead) - (rotateEnabled == 1 ? 0.0174533 * rotateAngle : 0.0);
-        QVERIFY2(std::fabs(magnitude - 1.5 * c.peak * std::sin(turned)) < 1e-6,
-                 qPrintable(QString::number(magnitude)));
+        QVERIFY2(std::fabs(d.magnitude - 1.5 * c.peak * std::sin(turned)) < 1e-6,
+                 qPrintable(QString::number(d.magnitude)));
     }
 
     void directionWithoutResult_data()
@@ -649,15 +670,9 @@ private slots:
         c.fault = fault;
         c.inception = inception;
         c.voltageDrop = voltageDrop;
-        auto feeder = newRecord();
-        buildFeeder(*feeder, c);
-        FeederRecords[0] = feeder.get();
-        int direction = 99;
-        double magnitude = 99.0;
-        CalcFaultDirection(index, &direction, &magnitude);
-        FeederRecords[0] = nullptr;
-        QCOMPARE(direction, 0);
-        QCOMPARE(magnitude, magnitudeWritten ? 0.0 : 99.0);
+        const Direction d = directionOf(c, 0, index);
+        QCOMPARE(d.direction, 0);
+        QCOMPARE(d.magnitude, magnitudeWritten ? 0.0 : 99.0);
     }
 
     void rankingCounts_data()

@@ -31,25 +31,19 @@ constexpr int plotWidth = 760;
 
 // A frame 900 x 500 inside a host widget with a 100-pixel name column, so
 // that the analog wave pane is 797 x 337 at (103, 0).
-struct View
+struct View : HostedFrame
 {
-    std::unique_ptr<CComtradeFile> rec;
-    QWidget host;
-    CWaveShow *frame = nullptr;
     CAnalogueShow *pane = nullptr;
 
-    explicit View(const TestRecording &plan, bool attach = true)
+    explicit View(const TestRecording &plan, bool attach = true) : HostedFrame(QSize(900, 500))
     {
-        host.resize(900, 500);
-        frame = new CWaveShow(&host);
         pane = frame->anaShow;
-        rec = makeRecording(plan);
         if (attach)
-            frame->SetWaveData(rec.get());
-        frame->ResizeFrame(QSize(900, 500));
-        host.show();
+            setRecording(makeRecording(plan));
+        else
+            rec = makeRecording(plan);
+        showFrame();
     }
-    WaveDisplayAttr &display() { return rec->display; }
     QImage shot() { return grab(pane); }
 };
 
@@ -598,23 +592,9 @@ void TestAnalogPane::pressSetsCursor()
     plan.firstSampleOffsetMs = -100;
     View view(plan);
     view.frame->SyncHScroll(hScroll);
-    QSignalSpy status(view.frame, &CWaveShow::StatusEmited);
-    QSignalSpy lineC(view.rec.get(), &CComtradeFile::LineCChanged);
-    QSignalSpy lineB(view.rec.get(), &CComtradeFile::LineBChanged);
-    press(view.pane, QPoint(x, 30), Qt::MouseButton(button));
-    release(view.pane, QPoint(x, 30), Qt::MouseButton(button));
-
-    const WaveDisplayAttr &d = view.display();
-    const bool left = button == Qt::LeftButton;
-    const bool right = button == Qt::RightButton;
-    QCOMPARE(d.lineCDot, left ? dot : 0.0);
-    QCOMPARE(d.lineCTime, left ? time : 0.0);
-    QCOMPARE(d.lineBDot, right ? dot : 0.0);
-    QCOMPARE(d.lineBTime, right ? time : 0.0);
-    QCOMPARE(lineC.count(), left ? 1 : 0);
-    QCOMPARE(lineB.count(), right ? 1 : 0);
     // Every button repaints and reports the cursors.
-    QCOMPARE(status.count(), 1);
+    checkPressSetsCursor(view.frame, view.rec.get(), view.pane, QPoint(x, 30),
+                         Qt::MouseButton(button), dot, time, true);
 }
 
 void TestAnalogPane::pressRightOfContentDrawsAtEnd()

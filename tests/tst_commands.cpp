@@ -43,25 +43,16 @@ TestRecording standardPlan(int n = 1000)
 // A frame inside a host widget, shown offscreen, with a recording unless
 // none is asked for. The name column width comes from the settings, so a
 // test that needs another one sets it before building the view.
-struct View
+struct View : HostedFrame
 {
-    std::unique_ptr<CComtradeFile> rec;
-    QWidget host;
-    CWaveShow *frame = nullptr;
-
     explicit View(const QSize &size = QSize(600, 400), const TestRecording &plan = standardPlan(),
                   bool withRecording = true)
+        : HostedFrame(size)
     {
-        host.resize(size);
-        frame = new CWaveShow(&host);
-        if (withRecording) {
-            rec = makeRecording(plan);
-            frame->SetWaveData(rec.get());
-        }
-        frame->ResizeFrame(size);
-        host.show();
+        if (withRecording)
+            setRecording(makeRecording(plan));
+        showFrame();
     }
-    WaveDisplayAttr &display() { return rec->display; }
 };
 
 // Offsets of the three right panes, which must always agree.

@@ -82,6 +82,25 @@ bool sameComponents(const QList<DfrComponent> &a, const QList<DfrComponent> &b)
     return true;
 }
 
+// The type and the three counts of the Config element a load took.
+void verifyHeader(const CLBQConfigFile &config, const QString &type, int analog, int binary,
+                  int sampleRate)
+{
+    QCOMPARE(config.type, type);
+    QCOMPARE(config.analog, analog);
+    QCOMPARE(config.binary, binary);
+    QCOMPARE(config.sample_rate, sampleRate);
+}
+
+DfrComponent component(const QString &type, const QString &name, int bayNo)
+{
+    DfrComponent c;
+    c.type = type;
+    c.name = name;
+    c.bay_no = bayNo;
+    return c;
+}
+
 // Counts how often Load reaches the element handling through the table.
 class CountingConfig : public CLBQConfigFile
 {
@@ -127,40 +146,15 @@ private slots:
         CLBQConfigFile config;
         QVERIFY2(config.Load(fixture(file)), qPrintable(config.errorText));
         QVERIFY(config.errorText.isEmpty());
-        QCOMPARE(config.type, QStringLiteral("ZH-5"));
-        QCOMPARE(config.analog, 96);
-        QCOMPARE(config.binary, 256);
-        QCOMPARE(config.sample_rate, 10000);
-        QCOMPARE(config.components.size(), 2);
+        verifyHeader(config, QStringLiteral("ZH-5"), 96, 256, 10000);
 
-        const DfrComponent &line = config.components[0];
-        QCOMPARE(line.type, QStringLiteral("Line"));
-        QCOMPARE(line.name, utf8("220kV甲线"));
-        QCOMPARE(line.bay_no, 1);
-        QCOMPARE(line.analogs.size(), 2);
-        QCOMPARE(line.analogs[0].desc, utf8("甲线A相电压"));
-        QCOMPARE(line.analogs[0].rec_chnl, 1);
-        QCOMPARE(line.analogs[0].typeid_, 1);
-        QCOMPARE(line.analogs[1].desc, utf8("甲线A相电流"));
-        QCOMPARE(line.analogs[1].rec_chnl, 4);
-        QCOMPARE(line.analogs[1].typeid_, 2);
-        QCOMPARE(line.binaries.size(), 1);
-        QCOMPARE(line.binaries[0].desc, utf8("甲线保护动作"));
-        QCOMPARE(line.binaries[0].channel, 3);
-        QCOMPARE(line.binaries[0].relay_act, 1);
-        QCOMPARE(line.binaries[0].recd_cntr, 0);
-        QCOMPARE(line.relations.size(), 1);
-        QCOMPARE(line.relations[0].bay_no, 2);
-        QCOMPARE(line.parameters.size(), 1);
-        QCOMPARE(line.parameters[0].desc, utf8("线路长度"));
-        QCOMPARE(line.parameters[0].value, 35.5f);
-        QCOMPARE(line.parameters[0].unit, QStringLiteral("km"));
-
-        const DfrComponent &bus = config.components[1];
-        QCOMPARE(bus.name, utf8("220kV I母"));
-        QCOMPARE(bus.bay_no, 2);
-        QVERIFY(bus.analogs.isEmpty() && bus.binaries.isEmpty() && bus.relations.isEmpty()
-                && bus.parameters.isEmpty());
+        DfrComponent line = component(QStringLiteral("Line"), utf8("220kV甲线"), 1);
+        line.analogs = {{utf8("甲线A相电压"), 1, 1}, {utf8("甲线A相电流"), 4, 2}};
+        line.binaries = {{utf8("甲线保护动作"), 3, 1, 0}};
+        line.relations = {{2}};
+        line.parameters = {{utf8("线路长度"), 35.5f, QStringLiteral("km")}};
+        const DfrComponent bus = component(QStringLiteral("Bus"), utf8("220kV I母"), 2);
+        QVERIFY(sameComponents(config.components, {line, bus}));
     }
 
     // Whatever cannot be read leaves the object as it was and says why.
@@ -187,10 +181,7 @@ private slots:
 
         QVERIFY(!config.Load(path));
         QVERIFY(!config.errorText.isEmpty());
-        QCOMPARE(config.type, QStringLiteral("second"));
-        QCOMPARE(config.analog, 10);
-        QCOMPARE(config.binary, 20);
-        QCOMPARE(config.sample_rate, 30);
+        verifyHeader(config, QStringLiteral("second"), 10, 20, 30);
         QCOMPARE(config.components.size(), 3);
     }
 
@@ -202,8 +193,8 @@ private slots:
         QVERIFY2(config.errorText.contains(QStringLiteral("line 4")), qPrintable(config.errorText));
     }
 
-    // Nesting deep enough to overflow the DOM's recursion and an entity
-    // expansion bomb are refused, not parsed.
+    // Nesting deep enough to overflow the DOM's recursion, an entity
+    // expansion bomb and a file too large to take in are refused, not parsed.
     void hostileXmlRefused_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -224,6 +215,11 @@ private slots:
         }
         bomb += "]>\n<DFRConfig><Config type=\"&j;\"/></DFRConfig>";
         QTest::newRow("entity expansion") << bomb;
+
+        QByteArray big("<?xml version=\"1.0\"?>\n<DFRConfig>");
+        big += QByteArray(17 * 1024 * 1024, ' ');
+        big += "<Config type=\"big\"/></DFRConfig>";
+        QTest::newRow("oversized file") << big;
     }
     void hostileXmlRefused()
     {
@@ -251,48 +247,20 @@ private slots:
         QCOMPARE(config.type, QStringLiteral("t"));
     }
 
-    void oversizedFileRefused()
-    {
-        QByteArray bytes("<?xml version=\"1.0\"?>\n<DFRConfig>");
-        bytes += QByteArray(17 * 1024 * 1024, ' ');
-        bytes += "<Config type=\"big\"/></DFRConfig>";
-        QVERIFY(testsupport::writeFile(QStringLiteral("big.AUX"), bytes));
-        CLBQConfigFile config;
-        QVERIFY(!config.Load(QStringLiteral("big.AUX")));
-        QVERIFY(config.type.isEmpty());
-    }
-
     // Element children count whatever their names; only the first list of a
     // kind is read; text that is no number gives 0; the last Config stands.
     void readsQuirks()
     {
         CLBQConfigFile config;
         QVERIFY2(config.Load(fixture("quirks.AUX")), qPrintable(config.errorText));
-        QCOMPARE(config.type, QStringLiteral("second"));
-        QCOMPARE(config.analog, 10);
-        QCOMPARE(config.binary, 20);
-        QCOMPARE(config.sample_rate, 30);
-        QCOMPARE(config.components.size(), 1);
+        verifyHeader(config, QStringLiteral("second"), 10, 20, 30);
 
-        const DfrComponent &c = config.components[0];
-        QCOMPARE(c.type, QStringLiteral("Line"));
-        QCOMPARE(c.name, QStringLiteral("L1"));
-        QCOMPARE(c.bay_no, 0);
-        QCOMPARE(c.analogs.size(), 1);
-        QCOMPARE(c.analogs[0].desc, QStringLiteral("typo"));
-        QCOMPARE(c.analogs[0].rec_chnl, 5);
-        QCOMPARE(c.analogs[0].typeid_, 6);
-        QCOMPARE(c.binaries.size(), 1);
-        QCOMPARE(c.binaries[0].desc, QStringLiteral("no channel"));
-        QCOMPARE(c.binaries[0].channel, 0);
-        QCOMPARE(c.binaries[0].relay_act, 1);
-        QCOMPARE(c.binaries[0].recd_cntr, 4);
-        QVERIFY(c.relations.isEmpty());
-        QCOMPARE(c.parameters.size(), 2);
-        QCOMPARE(c.parameters[0].value, 0.0f);
-        QCOMPARE(c.parameters[1].desc, QStringLiteral("misspelt"));
-        QCOMPARE(c.parameters[1].value, 2.5f);
-        QVERIFY(c.parameters[1].unit.isEmpty());
+        DfrComponent line = component(QStringLiteral("Line"), QStringLiteral("L1"), 0);
+        line.analogs = {{QStringLiteral("typo"), 5, 6}};
+        line.binaries = {{QStringLiteral("no channel"), 0, 1, 4}};
+        line.parameters = {{QStringLiteral("len"), 0.0f, QStringLiteral("km")},
+                           {QStringLiteral("misspelt"), 2.5f, QString()}};
+        QVERIFY(sameComponents(config.components, {line}));
     }
 
     void loadAppends()

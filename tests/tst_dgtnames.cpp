@@ -26,10 +26,7 @@ private slots:
 
 void TestDgtNames::init()
 {
-    CWaveToolEnv::ReloadInstance();
-    useColourScheme1();
-    testsupport::seam().clear();
-    testsupport::seam().menuChoices.clear();
+    resetColumnTest();
 }
 
 void TestDgtNames::rowsAlign_data()

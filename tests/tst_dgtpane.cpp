@@ -21,11 +21,6 @@ using namespace guisupport;
 
 namespace {
 
-CWaveToolEnv *env()
-{
-    return CWaveToolEnv::Instance();
-}
-
 // A status pane on its own (no frame), sized, with a recording.
 struct Pane
 {
@@ -54,27 +49,19 @@ struct Pane
 // A frame inside a host widget, shown offscreen, with 1000 samples at
 // 1000 Hz (2 pixels a sample, first sample 100 ms before the trigger) and
 // the given number of status channels.
-struct View
+struct View : HostedFrame
 {
-    std::unique_ptr<CComtradeFile> rec;
-    QWidget host;
-    CWaveShow *frame = nullptr;
-
-    explicit View(int statusChannels = 1, bool withRecording = true)
+    explicit View(int statusChannels = 1, bool withRecording = true) : HostedFrame(QSize(600, 400))
     {
-        host.resize(600, 400);
-        frame = new CWaveShow(&host);
         if (withRecording) {
             QList<TestStatus> status;
             for (int i = 0; i < statusChannels; ++i)
                 status.append({QStringLiteral("S%1").arg(i), statesOf(1000, [](int j) { return j % 2; })});
             TestRecording plan = oneSegment(1000, 1000.0, {}, status);
             plan.firstSampleOffsetMs = -100;
-            rec = makeRecording(plan);
-            frame->SetWaveData(rec.get());
+            setRecording(makeRecording(plan));
         }
-        frame->ResizeFrame(QSize(600, 400));
-        host.show();
+        showFrame();
     }
     CDigitalShow *pane() { return frame->dgtShow; }
 };
@@ -480,18 +467,8 @@ private slots:
         QFETCH(double, time);
         View v;
         v.frame->SyncHScroll(hScroll);
-        QSignalSpy lineC(v.rec.get(), &CComtradeFile::LineCChanged);
-        QSignalSpy lineB(v.rec.get(), &CComtradeFile::LineBChanged);
-        QSignalSpy status(v.frame, &CWaveShow::StatusEmited);
-        press(v.pane(), QPoint(x, 20), Qt::MouseButton(button));
-        const bool left = button == Qt::LeftButton;
-        const WaveDisplayAttr &d = v.rec->display;
-        QCOMPARE(left ? d.lineCDot : d.lineBDot, dot);
-        QCOMPARE(left ? d.lineCTime : d.lineBTime, time);
-        QCOMPARE(left ? d.lineBDot : d.lineCDot, 0.0);
-        QCOMPARE(lineC.count(), left ? 1 : 0);
-        QCOMPARE(lineB.count(), left ? 0 : 1);
-        QCOMPARE(status.count(), 1);
+        checkPressSetsCursor(v.frame, v.rec.get(), v.pane(), QPoint(x, 20), Qt::MouseButton(button),
+                             dot, time);
     }
 
     void labelClickDoesNotMoveTheCursor()

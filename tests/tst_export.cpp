@@ -43,22 +43,13 @@ QList<TestAnalog> analogChannels(int count, int n)
 }
 
 // A frame inside a 600 x 400 host, as the wave widget holds it.
-struct View
+struct View : HostedFrame
 {
-    std::unique_ptr<CComtradeFile> rec;
-    QWidget host;
-    CWaveShow *frame = nullptr;
-
-    explicit View(const TestRecording &plan, bool withRecording = true)
+    explicit View(const TestRecording &plan, bool withRecording = true) : HostedFrame(QSize(600, 400))
     {
-        host.resize(600, 400);
-        frame = new CWaveShow(&host);
-        if (withRecording) {
-            rec = makeRecording(plan);
-            frame->SetWaveData(rec.get());
-        }
-        frame->ResizeFrame(QSize(600, 400));
-        host.show();
+        if (withRecording)
+            setRecording(makeRecording(plan));
+        showFrame();
     }
 };
 

@@ -151,6 +151,16 @@ bool writeTwoRecordings(const RecordingsTree &tree)
         && tree.write("dev/rec.2020.cfg", "C2") && tree.write("dev2/rec.dat", "O");
 }
 
+// Lists the tree as it is now, selects the recording name in device and
+// exports it, answering the directory dialog with dir.
+void exportInto(const QString &device, const QString &name, const QString &dir)
+{
+    CFileTableWidget table;
+    table.selectRow(rowOf(table, device, name));
+    testsupport::seam().paths.enqueue(dir);
+    table.slotExport();
+}
+
 } // namespace
 
 class TestFileTable : public QObject
@@ -515,11 +525,8 @@ private slots:
         QVERIFY(writeTwoRecordings(tree));
         QVERIFY(tree.write("top.dat", "T"));
         QVERIFY(tree.write("top.cfg", "TC"));
-        CFileTableWidget table;
-        table.selectRow(rowOf(table, device, name));
-        testsupport::seam().paths.enqueue(tree.outDir());
 
-        table.slotExport();
+        exportInto(device, name, tree.outDir());
 
         QCOMPARE(testsupport::seam().calls.first().kind, QStringLiteral("directory"));
         QCOMPARE(testsupport::seam().calls.first().title, QStringLiteral("请选择导出路径"));
@@ -547,12 +554,9 @@ private slots:
         QVERIFY(tree.isValid());
         QVERIFY(writeTwoRecordings(tree));
         QVERIFY(testsupport::writeFile(tree.out("dev/rec.dat"), "old"));
-        CFileTableWidget table;
-        table.selectRow(rowOf(table, "dev", "rec.dat"));
-        testsupport::seam().paths.enqueue(tree.outDir());
         testsupport::seam().questionAnswers.enqueue(QMessageBox::StandardButton(answer));
 
-        table.slotExport();
+        exportInto("dev", "rec.dat", tree.outDir());
 
         QCOMPARE(testsupport::seam().count("question"), 1);
         QCOMPARE(testsupport::seam().calls.at(1).text,
@@ -586,13 +590,10 @@ private slots:
         RecordingsTree tree;
         QVERIFY(tree.isValid());
         QVERIFY(writeTwoRecordings(tree));
-        CFileTableWidget table;
-        table.selectRow(rowOf(table, "dev", "rec.dat"));
-        testsupport::seam().paths.enqueue(tree.root());
         for (int i = 0; i < 3; ++i)
             testsupport::seam().questionAnswers.enqueue(QMessageBox::Yes);
 
-        table.slotExport();
+        exportInto("dev", "rec.dat", tree.root());
 
         QCOMPARE(testsupport::seam().count("question"), 0);
         QCOMPARE(contentOf(tree.path("dev/rec.dat")), QByteArray("D"));
@@ -614,12 +615,9 @@ private slots:
         QVERIFY(tree.write("dev/rec.dat", "D"));
         QVERIFY(QFile::link(unreadable, tree.path("dev/rec.cnf")));
         QVERIFY(testsupport::writeFile(tree.out("dev/rec.cnf"), "old"));
-        CFileTableWidget table;
-        table.selectRow(rowOf(table, "dev", "rec.dat"));
-        testsupport::seam().paths.enqueue(tree.outDir());
         testsupport::seam().questionAnswers.enqueue(QMessageBox::Yes);
 
-        table.slotExport();
+        exportInto("dev", "rec.dat", tree.outDir());
 
         QCOMPARE(testsupport::seam().count("question"), 1);
         QCOMPARE(contentOf(tree.out("dev/rec.cnf")), QByteArray("old"));

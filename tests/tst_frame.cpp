@@ -28,29 +28,21 @@ namespace {
 // A frame inside a host widget at (0, 0), as the wave widget holds it, shown
 // offscreen, optionally with a recording of 1000 samples at 1000 Hz
 // (2 pixels a sample) whose first sample lies 100 ms before the trigger.
-struct View
+struct View : HostedFrame
 {
-    std::unique_ptr<CComtradeFile> rec;
-    QWidget host;
-    CWaveShow *frame = nullptr;
-
     explicit View(const QSize &size = QSize(600, 400), bool withRecording = true,
                   const TestRecording *plan = nullptr)
+        : HostedFrame(size)
     {
-        host.resize(size);
-        frame = new CWaveShow(&host);
         if (withRecording) {
             TestRecording plain = oneSegment(1000, 1000.0,
                                              {{"Ua", "V", 1, samplesOf(1000, [](int) { return 0; })}},
                                              {{"Trip", statesOf(1000, [](int) { return 0; })}});
             plain.firstSampleOffsetMs = -100;
-            rec = makeRecording(plan ? *plan : plain);
-            frame->SetWaveData(rec.get());
+            setRecording(makeRecording(plan ? *plan : plain));
         }
-        frame->ResizeFrame(size);
-        host.show();
+        showFrame();
     }
-    WaveDisplayAttr &display() { return rec->display; }
 };
 
 TestRecording statusRows()
@@ -69,6 +61,21 @@ TestRecording analogBands()
 {
     const QVector<qint32> wave = samplesOf(10, [](int i) { return i * 10; });
     return oneSegment(10, 1000.0, {{"Ua", "V", 1, wave}, {"Ub", "V", 2, wave}, {"Uc", "V", 3, wave}});
+}
+
+// The row layout a frame works out, as the frame (or the settings, which
+// keep it) holds it: the time row 50 high at timeTop, the analog row from
+// the top, the status row under it.
+template<typename Holder>
+void verifyLayoutValues(const Holder &h, int leftMargin, int timeTop, int waveHgt, int tagsHgt)
+{
+    QCOMPARE(h.LeftMargin, leftMargin);
+    QCOMPARE(h.TimeViewTop, timeTop);
+    QCOMPARE(h.TimeViewHgt, 50);
+    QCOMPARE(h.WaveViewTop, 0);
+    QCOMPARE(h.WaveViewHgt, waveHgt);
+    QCOMPARE(h.TagsViewTop, waveHgt);
+    QCOMPARE(h.TagsViewHgt, tagsHgt);
 }
 
 } // namespace
@@ -219,13 +226,7 @@ void TestFrame::layoutFromSize()
 
     const int w = f->width();
     const int lm = 300;
-    QCOMPARE(f->LeftMargin, lm);
-    QCOMPARE(f->TimeViewTop, timeTop);
-    QCOMPARE(f->TimeViewHgt, 50);
-    QCOMPARE(f->WaveViewTop, 0);
-    QCOMPARE(f->WaveViewHgt, waveHgt);
-    QCOMPARE(f->TagsViewTop, waveHgt);
-    QCOMPARE(f->TagsViewHgt, tagsHgt);
+    verifyLayoutValues(*f, lm, timeTop, waveHgt, tagsHgt);
 
     QCOMPARE(f->anaAxisShow->geometry(), QRect(0, 0, lm, waveHgt));
     QCOMPARE(f->anaShow->geometry(), QRect(lm + 3, 0, w - lm - 3, waveHgt));
@@ -240,14 +241,8 @@ void TestFrame::layoutFromSize()
     QCOMPARE(f->timeAxisShow->geometry(), QRect(lm + 3, timeTop + 1, w - lm - 3, 49));
     QCOMPARE(f->lineStatusShow->geometry(), QRect(0, timeTop + 1, lm, 49));
 
-    const CWaveToolEnv *env = CWaveToolEnv::Instance();
-    QCOMPARE(env->LeftMargin, lm);
-    QCOMPARE(env->TimeViewTop, timeTop);
-    QCOMPARE(env->TimeViewHgt, 50);
-    QCOMPARE(env->WaveViewTop, 0);
-    QCOMPARE(env->WaveViewHgt, waveHgt);
-    QCOMPARE(env->TagsViewTop, waveHgt);
-    QCOMPARE(env->TagsViewHgt, tagsHgt);
+    // The settings keep the same values.
+    verifyLayoutValues(*CWaveToolEnv::Instance(), lm, timeTop, waveHgt, tagsHgt);
 }
 
 void TestFrame::statusModeSwitchRestoresShare()
@@ -497,24 +492,8 @@ void TestFrame::panePressRoutedToPane()
     QWidget *target = pane == 0 ? static_cast<QWidget *>(f->anaShow)
                       : pane == 1 ? static_cast<QWidget *>(f->dgtShow)
                                   : static_cast<QWidget *>(f->timeAxisShow);
-    QSignalSpy status(f, &CWaveShow::StatusEmited);
-    QSignalSpy lineC(view.rec.get(), &CComtradeFile::LineCChanged);
-    QSignalSpy lineB(view.rec.get(), &CComtradeFile::LineBChanged);
-    press(target, QPoint(x, 10), Qt::MouseButton(button));
-
-    const WaveDisplayAttr &d = view.display();
-    if (button == Qt::LeftButton) {
-        QCOMPARE(d.lineCDot, dot);
-        QCOMPARE(d.lineCTime, time);
-        QCOMPARE(lineC.count(), 1);
-        QCOMPARE(lineB.count(), 0);
-    } else {
-        QCOMPARE(d.lineBDot, dot);
-        QCOMPARE(d.lineBTime, time);
-        QCOMPARE(lineB.count(), 1);
-        QCOMPARE(lineC.count(), 0);
-    }
-    QCOMPARE(status.count(), 1);
+    checkPressSetsCursor(f, view.rec.get(), target, QPoint(x, 10), Qt::MouseButton(button), dot,
+                         time);
 }
 
 void TestFrame::panePressNearBarAlsoStartsSplit()

@@ -1,4 +1,5 @@
 #include "NameColumnFixtures.h"
+#include "RecordingBuilder.h"
 
 #include "CAnaAxisShow.h"
 #include "CAnalogueShow.h"
@@ -56,10 +57,7 @@ private slots:
 
 void TestNameCols::init()
 {
-    CWaveToolEnv::ReloadInstance();
-    useColourScheme1();
-    testsupport::seam().clear();
-    testsupport::seam().menuChoices.clear();
+    resetColumnTest();
 }
 
 void TestNameCols::nameAndValueTexts_data()
@@ -93,11 +91,7 @@ void TestNameCols::nameAndValueTexts()
     auto rec = makeRecording(oneSegment(10, 1000.0, {{"Ia", "A", 1, samplesOf(10, [](int i) { return 10 * i - 20; })}}));
     AnalogChannel &c = rec->analogChannels[0];
     c.maxValue = 50;
-    c.multiplier = 0.5;
-    c.adder = 1.0;
-    c.psCode = 1;
-    c.primary = 1000.0;
-    c.secondary = 100.0;
+    recording::setConversion(c, 0.5, 1.0, 1, 1000.0, 100.0);
     rec->display.valueType = quint8(mode);
     QCOMPARE(CAnaAxisShow::NameText(*rec, 0), QStringLiteral(" Ia[A]"));
     QCOMPARE(CAnaAxisShow::CursorValueText(*rec, 0, dot), expected);

@@ -46,6 +46,24 @@ struct Outputs
     std::vector<double> re, im, magnitude, angle;
 };
 
+// The group analyses one channel: the input's samples at 1000 Hz.
+void setOneChannel(PhasorGroup &group, const std::vector<double> &input)
+{
+    group.channelCount = 1;
+    group.sampleCount = std::uint32_t(input.size());
+    group.sampleRate = 1000;
+    group.inputs[0] = input.data();
+}
+
+// A failed (or cleared) analysis leaves no result behind.
+void verifyNoResults(const PhasorGroup &group)
+{
+    QCOMPARE(group.resultCount, 0u);
+    QCOMPARE(group.resultLength, 0u);
+    for (const auto &array : group.results)
+        QVERIFY(!array);
+}
+
 QString lastMessage()
 {
     const auto &calls = testsupport::seam().calls;
@@ -337,10 +355,7 @@ private slots:
         const std::vector<double> input = sine(300, 20, 100.0, 0.0);
         HarmonicAnalyzer analyzer;
         PhasorGroup group;
-        group.channelCount = 1;
-        group.sampleCount = 300;
-        group.sampleRate = 1000;
-        group.inputs[0] = input.data();
+        setOneChannel(group, input);
         QVERIFY(analyzer.AnalyseChannel(group, 1));
         QCOMPARE(group.resultCount, 4u);
         QCOMPARE(group.resultLength, 300u);
@@ -386,19 +401,13 @@ private slots:
         const std::vector<double> input = sine(100, 20, 100.0, 0.0);
         HarmonicAnalyzer analyzer;
         PhasorGroup group;
-        group.channelCount = 1;
-        group.sampleCount = 100;
-        group.sampleRate = 1000;
-        group.inputs[0] = input.data();
+        setOneChannel(group, input);
         QVERIFY(analyzer.AnalyseChannel(group, 1));
 
         group.sampleRate = rate;
         group.inputs[0] = withInput ? input.data() : nullptr;
         QVERIFY(!analyzer.AnalyseChannel(group, order));
-        QCOMPARE(group.resultCount, 0u);
-        QCOMPARE(group.resultLength, 0u);
-        for (const auto &array : group.results)
-            QVERIFY(!array);
+        verifyNoResults(group);
         QCOMPARE(testsupport::seam().count("information"), 1);
         QCOMPARE(lastMessage(), message);
     }
@@ -541,10 +550,7 @@ private slots:
         group.sampleRate = rate;
         group.inputs = {a.data(), a.data(), inputC ? a.data() : nullptr, a.data(), a.data()};
         QVERIFY(!analyzer.AnalyseThreePhase(group));
-        QCOMPARE(group.resultCount, 0u);
-        QCOMPARE(group.resultLength, 0u);
-        for (const auto &array : group.results)
-            QVERIFY(!array);
+        verifyNoResults(group);
         QCOMPARE(lastMessage(), message);
     }
 
@@ -644,21 +650,15 @@ private slots:
         const std::vector<double> input = sine(100, 20, 100.0, 0.0);
         HarmonicAnalyzer analyzer;
         PhasorGroup group;
-        group.channelCount = 1;
-        group.sampleCount = 100;
-        group.sampleRate = 1000;
-        group.inputs[0] = input.data();
+        setOneChannel(group, input);
         QVERIFY(analyzer.AnalyseChannel(group, 1));
         group.Clear();
         QCOMPARE(group.channelCount, 0);
         QCOMPARE(group.sampleCount, 0u);
         QCOMPARE(group.sampleRate, 0u);
-        QCOMPARE(group.resultCount, 0u);
-        QCOMPARE(group.resultLength, 0u);
         for (const double *in : group.inputs)
             QVERIFY(!in);
-        for (const auto &array : group.results)
-            QVERIFY(!array);
+        verifyNoResults(group);
     }
 };
 

@@ -9,13 +9,11 @@
 #include "cpageshow.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -56,23 +54,16 @@ TestRecording sixAndFive()
 // into bands 260 wide (600 - 300 - 20 - 20) and 310 high
 // (400 - 2 x 30 - 20 - 20 + 10): 1000 / 260 + 1 = 4 columns and
 // (360 + 100) / 310 + 1 = 2 rows.
-struct View
+struct View : HostedFrame
 {
-    std::unique_ptr<CComtradeFile> rec;
-    QWidget host;
-    CWaveShow *frame = nullptr;
-
-    explicit View(bool withRecording = true)
+    explicit View(bool withRecording = true) : HostedFrame(QSize(600, 400))
     {
-        host.resize(600, 400);
-        frame = new CWaveShow(&host);
         if (withRecording) {
-            rec = makeRecording(sixAndFive());
-            rec->dirPath = QStringLiteral("/data/rec/DFR01");
-            frame->SetWaveData(rec.get());
+            auto recording = makeRecording(sixAndFive());
+            recording->dirPath = QStringLiteral("/data/rec/DFR01");
+            setRecording(std::move(recording));
         }
-        frame->ResizeFrame(QSize(600, 400));
-        host.show();
+        showFrame();
     }
 };
 
@@ -100,16 +91,6 @@ private:
     std::function<void(CPrintPreview *)> act;
     QTimer timer;
 };
-
-int pdfPageCount(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray bytes = file.readAll();
-    const QString text = QString::fromLatin1(bytes.constData(), bytes.size());
-    return text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]")));
-}
 
 } // namespace
 
@@ -451,11 +432,7 @@ private slots:
         View v;
         QTemporaryDir dir;
         const QString pdf = dir.filePath("preview.pdf");
-        testsupport::seam().onPrint = [pdf](QPrinter *printer) {
-            printer->setOutputFormat(QPrinter::PdfFormat);
-            printer->setOutputFileName(pdf);
-            return true;
-        };
+        printInto(pdf);
         QWidget other;
         QWidget *parent = nullptr;
         const PreviewWatcher watcher([&](CPrintPreview *d) {

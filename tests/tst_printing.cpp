@@ -11,7 +11,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -54,46 +53,17 @@ TestRecording sixAndFive()
 // it; the host's size is the logical extent of the pages. With the default
 // name column width of 300 and a 600 x 400 host, a page is cut into bands
 // 260 wide (600 - 300 - 20 - 20) and 310 high (400 - 2 x 30 - 20 - 20 + 10).
-struct View
+struct View : HostedFrame
 {
-    std::unique_ptr<CComtradeFile> rec;
-    QWidget host;
-    CWaveShow *frame = nullptr;
-
-    explicit View(const QSize &size = QSize(600, 400), bool show = true)
+    explicit View(const QSize &size = QSize(600, 400), bool show = true) : HostedFrame(size)
     {
-        host.resize(size);
-        frame = new CWaveShow(&host);
-        rec = makeRecording(sixAndFive());
-        rec->dirPath = QStringLiteral("/data/rec/DFR01");
-        frame->SetWaveData(rec.get());
-        if (show) {
-            frame->ResizeFrame(size);
-            host.show();
-        }
+        auto recording = makeRecording(sixAndFive());
+        recording->dirPath = QStringLiteral("/data/rec/DFR01");
+        setRecording(std::move(recording));
+        if (show)
+            showFrame();
     }
 };
-
-int pdfPageCount(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    // The document holds NUL bytes: decode all of it, not up to the first.
-    const QByteArray bytes = file.readAll();
-    const QString text = QString::fromLatin1(bytes.constData(), bytes.size());
-    return text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]")));
-}
-
-// Scripts the print dialog to accept and print into a PDF file.
-void printInto(const QString &path)
-{
-    testsupport::seam().onPrint = [path](QPrinter *printer) {
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(path);
-        return true;
-    };
-}
 
 const QColor statusBlue(0, 0, 255);
 const QColor analogGreen(0, 128, 0);
@@ -373,11 +343,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("never.pdf");
         View view;
-        testsupport::seam().onPrint = [path](QPrinter *printer) {
-            printer->setOutputFormat(QPrinter::PdfFormat);
-            printer->setOutputFileName(path);
-            return false;
-        };
+        printInto(path, false);
         view.frame->PrintShow(false);
         QCOMPARE(testsupport::seam().count("print"), 1);
         QVERIFY(!QFile::exists(path));

@@ -61,6 +61,56 @@ QImage whiteImage(int w, int h)
     return image;
 }
 
+// What draw paints on a white image w x h.
+template<typename Draw>
+QImage paintedOnWhite(int w, int h, Draw draw)
+{
+    QImage image = whiteImage(w, h);
+    QPainter painter(&image);
+    draw(&painter);
+    painter.end();
+    return image;
+}
+
+// The time slider's groove 200 wide at y 2 .. 17, B and C handles centred
+// at bX and cX.
+void placeHandles(CTimeSlider &slider, int bX, int cX)
+{
+    slider.SetGrooveRect(QRect(0, 2, 200, 16));
+    slider.SetBPos(bX);
+    slider.SetCPos(cX);
+}
+
+// A vertical slider in an owner of the given height that passes its mouse
+// events on: groove x 4 .. 19 over the upper 100 pixels, handle at 50.
+struct VerticalInOwner
+{
+    SliderOwner owner;
+    CVerticalSlider slider{&owner};
+
+    explicit VerticalInOwner(int height)
+    {
+        owner.resize(24, height);
+        owner.vertical = &slider;
+        slider.SetSliderRect(QRect(4, 0, 16, 100));
+        slider.SetSliderPos(50);
+    }
+};
+
+// A time slider in a 200 x 20 owner that passes its mouse events on.
+struct TimeInOwner
+{
+    SliderOwner owner;
+    CTimeSlider slider{&owner};
+
+    TimeInOwner(int bX, int cX)
+    {
+        owner.resize(200, 20);
+        owner.time = &slider;
+        placeHandles(slider, bX, cX);
+    }
+};
+
 } // namespace
 
 class TestSliders : public QObject
@@ -95,10 +145,7 @@ private slots:
         QCOMPARE(slider.sliderPos, pos);
         QCOMPARE(slider.handleRect, QRect(QPoint(4, top), QPoint(19, bottom)));
 
-        QImage image = whiteImage(24, 100);
-        QPainter painter(&image);
-        slider.DrawSlider(&painter);
-        painter.end();
+        const QImage image = paintedOnWhite(24, 100, [&](QPainter *p) { slider.DrawSlider(p); });
         // Sunken groove: dark on the left; raised handle: dark on the right
         // and at the bottom.
         QCOMPARE(image.pixel(4, 95), dark);
@@ -129,12 +176,9 @@ private slots:
         QFETCH(QPoint, pos);
         QFETCH(int, button);
         QFETCH(bool, dragging);
-        SliderOwner owner;
-        owner.resize(24, 100);
-        CVerticalSlider slider(&owner);
-        owner.vertical = &slider;
-        slider.SetSliderRect(QRect(4, 0, 16, 100));
-        slider.SetSliderPos(50);
+        VerticalInOwner rig(100);
+        SliderOwner &owner = rig.owner;
+        CVerticalSlider &slider = rig.slider;
         QSignalSpy changed(&slider, &CVerticalSlider::OnChange);
 
         QTest::mousePress(&owner, Qt::MouseButton(button), Qt::NoModifier, pos);
@@ -148,12 +192,9 @@ private slots:
 
     void verticalDrag()
     {
-        SliderOwner owner;
-        owner.resize(24, 300);
-        CVerticalSlider slider(&owner);
-        owner.vertical = &slider;
-        slider.SetSliderRect(QRect(4, 0, 16, 100));
-        slider.SetSliderPos(50);
+        VerticalInOwner rig(300);
+        SliderOwner &owner = rig.owner;
+        CVerticalSlider &slider = rig.slider;
         QSignalSpy changed(&slider, &CVerticalSlider::OnChange);
 
         QTest::mousePress(&owner, Qt::LeftButton, Qt::NoModifier, QPoint(12, 50));
@@ -226,18 +267,13 @@ private slots:
         QVERIFY(slider.showB && slider.showC);
         QVERIFY(!slider.draggingB && !slider.draggingC);
         QVERIFY(slider.bRect.isEmpty() && slider.cRect.isEmpty() && slider.grooveRect.isEmpty());
-        slider.SetGrooveRect(QRect(0, 2, 200, 16));
-        slider.SetBPos(50);
-        slider.SetCPos(120);
+        placeHandles(slider, 50, 120);
         slider.SetShowB(showB);
         slider.SetShowC(showC);
         QCOMPARE(slider.bRect, QRect(42, 2, 16, 16));
         QCOMPARE(slider.cRect, QRect(112, 2, 16, 16));
 
-        QImage image = whiteImage(200, 20);
-        QPainter painter(&image);
-        slider.DrawTimeSlider(&painter);
-        painter.end();
+        const QImage image = paintedOnWhite(200, 20, [&](QPainter *p) { slider.DrawTimeSlider(p); });
         QCOMPARE(image.pixel(0, 10), dark);  // groove, sunken
         QCOMPARE(image.pixel(199, 10), white);
         QCOMPARE(image.pixel(57, 10), showB ? dark : white);
@@ -270,13 +306,9 @@ private slots:
         QFETCH(QPoint, pos);
         QFETCH(int, button);
         QFETCH(int, no);
-        SliderOwner owner;
-        owner.resize(200, 20);
-        CTimeSlider slider(&owner);
-        owner.time = &slider;
-        slider.SetGrooveRect(QRect(0, 2, 200, 16));
-        slider.SetBPos(bX);
-        slider.SetCPos(cX);
+        TimeInOwner rig(bX, cX);
+        SliderOwner &owner = rig.owner;
+        CTimeSlider &slider = rig.slider;
         QSignalSpy changed(&slider, &CTimeSlider::OnChange);
 
         QTest::mousePress(&owner, Qt::MouseButton(button), Qt::NoModifier, pos);
@@ -293,13 +325,9 @@ private slots:
 
     void timeSliderDrag()
     {
-        SliderOwner owner;
-        owner.resize(200, 20);
-        CTimeSlider slider(&owner);
-        owner.time = &slider;
-        slider.SetGrooveRect(QRect(0, 2, 200, 16));
-        slider.SetBPos(50);
-        slider.SetCPos(120);
+        TimeInOwner rig(50, 120);
+        SliderOwner &owner = rig.owner;
+        CTimeSlider &slider = rig.slider;
         slider.SetShowB(false); // hidden, still pressable
         QSignalSpy changed(&slider, &CTimeSlider::OnChange);
 
@@ -309,10 +337,7 @@ private slots:
         moveMouse(&owner, QPoint(95, 10), Qt::RightButton); // left not held: ignored
         QCOMPARE(slider.dragX, 80);
 
-        QImage image = whiteImage(200, 20);
-        QPainter painter(&image);
-        slider.DrawTimeSlider(&painter);
-        painter.end();
+        const QImage image = paintedOnWhite(200, 20, [&](QPainter *p) { slider.DrawTimeSlider(p); });
         // The dragged B is drawn at 72 .. 87 although B itself is hidden.
         QCOMPARE(image.pixel(87, 10), dark);
         QCOMPARE(image.pixel(57, 10), white);
@@ -359,13 +384,9 @@ private slots:
         QFETCH(int, no);
         QFETCH(bool, drawn);
         CTimeSlider slider(nullptr);
-        slider.SetGrooveRect(QRect(0, 2, 200, 16));
-        slider.SetBPos(50);
-        slider.SetCPos(120);
-        QImage image = whiteImage(200, 20);
-        QPainter painter(&image);
-        slider.DrawDragHandle(&painter, no, 150);
-        painter.end();
+        placeHandles(slider, 50, 120);
+        const QImage image =
+            paintedOnWhite(200, 20, [&](QPainter *p) { slider.DrawDragHandle(p, no, 150); });
         QCOMPARE(image.pixel(157, 10), drawn ? dark : white);
         QCOMPARE(image.pixel(57, 10), white);
     }

@@ -20,21 +20,6 @@ using Items = QVector<QPair<int, int>>; // kind, x
 
 namespace {
 
-CWaveToolEnv *env()
-{
-    return CWaveToolEnv::Instance();
-}
-
-std::unique_ptr<CComtradeFile> recording(const QVector<int> &counts, const QVector<double> &rates,
-                                         int firstSampleOffsetMs = 0)
-{
-    TestRecording plan;
-    plan.counts = counts;
-    plan.rates = rates;
-    plan.firstSampleOffsetMs = firstSampleOffsetMs;
-    return makeRecording(plan);
-}
-
 // The longest tick at every x: what a column of the axis shows.
 QMap<int, int> profile(const CTimeAxisShow::AxisTicks &ticks)
 {
@@ -75,22 +60,13 @@ struct Axis
 
 // A frame inside a host, shown offscreen, with 1000 samples at 1 kHz whose
 // first sample lies 100 ms before the trigger.
-struct View
+struct View : HostedFrame
 {
-    std::unique_ptr<CComtradeFile> rec;
-    QWidget host;
-    CWaveShow *frame = nullptr;
-
-    explicit View(bool withRecording = true)
+    explicit View(bool withRecording = true) : HostedFrame(QSize(600, 400))
     {
-        host.resize(600, 400);
-        frame = new CWaveShow(&host);
-        if (withRecording) {
-            rec = recording({1000}, {1000.0}, -100);
-            frame->SetWaveData(rec.get());
-        }
-        frame->ResizeFrame(QSize(600, 400));
-        host.show();
+        if (withRecording)
+            setRecording(makeRecording({1000}, {1000.0}, -100));
+        showFrame();
     }
     CTimeAxisShow *axis() { return frame->timeAxisShow; }
 };
@@ -141,7 +117,7 @@ private slots:
     {
         // 1 kHz at zoom 1: 2 pixels a sample, a 2-pixel tick at every one,
         // 4 every 5 ms, 6 every 20 ms, 8 at the segment start.
-        auto rec = recording({1000}, {1000.0}, -100);
+        auto rec = makeRecording({1000}, {1000.0}, -100);
         const CTimeAxisShow::AxisTicks ticks = CTimeAxisShow::screenTicks(*rec, 0, 399, 0);
         const QMap<int, int> longest = profile(ticks);
         for (int j = 0; j < 200; ++j) {
@@ -159,7 +135,7 @@ private slots:
 
     void lastSampleAndVisibleRange()
     {
-        auto rec = recording({1000}, {1000.0}, -100);
+        auto rec = makeRecording({1000}, {1000.0}, -100);
         const CTimeAxisShow::AxisTicks ticks = CTimeAxisShow::screenTicks(*rec, 0, 399, 1700);
         const QMap<int, int> longest = profile(ticks);
         QCOMPARE(longest.value(298), 8); // sample 999
@@ -203,14 +179,14 @@ private slots:
         QFETCH(int, offset);
         QFETCH(int, hScroll);
         QFETCH(Labels, labels);
-        auto rec = recording(counts, rates, offset);
+        auto rec = makeRecording(counts, rates, offset);
         Labels got = labelsOf(CTimeAxisShow::screenTicks(*rec, 0, 399, hScroll));
         QCOMPARE(got, labels);
     }
 
     void triggerAndSecondsTexts()
     {
-        auto rec = recording({2000}, {1000}, -100);
+        auto rec = makeRecording({2000}, {1000}, -100);
         const Labels first = labelsOf(CTimeAxisShow::screenTicks(*rec, 0, 399, 0));
         QCOMPARE(CTimeAxisShow::tickLabelText(first.at(0).second), QStringLiteral("-100"));
         QCOMPARE(CTimeAxisShow::tickLabelText(first.at(5).second), QStringLiteral("0"));
@@ -223,7 +199,7 @@ private slots:
     void noTicksBetweenModes()
     {
         // z = int(128 x 0.75) = 96: neither per sample nor grouped.
-        auto rec = recording({1000}, {1000.0});
+        auto rec = makeRecording({1000}, {1000.0});
         rec->display.zoomX = 0.75;
         const CTimeAxisShow::AxisTicks ticks = CTimeAxisShow::screenTicks(*rec, 0, 399, 0);
         QVERIFY(ticks.ticks.isEmpty());
@@ -236,7 +212,7 @@ private slots:
         // Zoom 0.5: two samples share 2 pixels (x = l); at 1 kHz ticks of
         // 2 every 5 ms, 4 every 20 ms, 6 every 2 x 20 ms, labelled when more
         // than 20 samples from the ends.
-        auto rec = recording({1000}, {1000.0}, -100);
+        auto rec = makeRecording({1000}, {1000.0}, -100);
         rec->display.zoomX = 0.5;
         const CTimeAxisShow::AxisTicks ticks = CTimeAxisShow::screenTicks(*rec, 0, 399, 0);
         const QMap<int, int> longest = profile(ticks);
@@ -254,7 +230,7 @@ private slots:
     {
         // Zoom 1/32 at 50 Hz: 32 samples share 2 pixels; ticks of 6 and
         // labels every 32 x 0.5 s = 16 s (800 samples, x 50).
-        auto rec = recording({2000}, {50.0});
+        auto rec = makeRecording({2000}, {50.0});
         rec->display.zoomX = 0.03125;
         const CTimeAxisShow::AxisTicks ticks = CTimeAxisShow::screenTicks(*rec, 0, 399, 0);
         QCOMPARE(labelsOf(ticks), (Labels{{0, 0}, {50, 16000}, {100, 32000}, {124, 39980}}));
@@ -288,7 +264,7 @@ private slots:
         QFETCH(double, zoom);
         QFETCH(int, hScroll);
         QFETCH(int, boundaryX);
-        auto rec = recording({101, 400}, {1000.0, 1000.0});
+        auto rec = makeRecording({101, 400}, {1000.0, 1000.0});
         rec->display.zoomX = zoom;
         const bool perSample = zoom >= 1.0;
         QCOMPARE(rec->SegmentStartX(1), boundaryX);
@@ -322,7 +298,7 @@ private slots:
     // x 252 (int(101 x 2.5)) holds sample 84's 2-pixel tick only.
     void startTickPixels()
     {
-        Axis a(recording({101, 400}, {1000.0, 1000.0}));
+        Axis a(makeRecording({101, 400}, {1000.0, 1000.0}));
         a.rec->display.zoomX = 1.25;
         a.rec->display.lineCDot = a.rec->display.lineBDot = 500;
         const QImage image = a.paint();
@@ -335,7 +311,7 @@ private slots:
     {
         // The second segment has no rate (its samples share one time
         // stamp): sample ticks and its ends only, no period ticks.
-        auto rec = recording({100, 100}, {1000.0, 0.0});
+        auto rec = makeRecording({100, 100}, {1000.0, 0.0});
         const QMap<int, int> longest = profile(CTimeAxisShow::screenTicks(*rec, 0, 399, 0));
         QCOMPARE(longest.value(200), 8);
         QCOMPARE(longest.value(398), 8);
@@ -363,7 +339,7 @@ private slots:
     void missingTimeStamps()
     {
         // Samples beyond the time stamps have no time to label.
-        auto rec = recording({1000}, {1000.0});
+        auto rec = makeRecording({1000}, {1000.0});
         rec->timeStamps.resize(500);
         QVERIFY(CTimeAxisShow::screenTicks(*rec, 0, 399, 1500).ticks.isEmpty());
         QVERIFY(CTimeAxisShow::printItems(*rec, QRect(1500, 0, 400, 30)).isEmpty());
@@ -378,7 +354,7 @@ private slots:
     void pixels()
     {
         env()->ShowTriggerLine = true;
-        Axis a(recording({1000}, {1000.0}, -100));
+        Axis a(makeRecording({1000}, {1000.0}, -100));
         WaveDisplayAttr &d = a.rec->display;
         d.lineBDot = 100.1; // x 200
         d.lineCDot = 150;   // x 300
@@ -419,7 +395,7 @@ private slots:
     {
         // 100 samples end at TotalWidth 200; DotToX there answers 0.
         QFETCH(double, dot);
-        Axis a(recording({100}, {1000.0}));
+        Axis a(makeRecording({100}, {1000.0}));
         a.rec->display.lineCDot = dot;
         a.rec->display.lineBDot = 50;
         const QImage image = a.paint();
@@ -441,7 +417,7 @@ private slots:
         QFETCH(double, zoom);
         QFETCH(int, dx);
         env()->ShowBaseLine = false;
-        Axis a(recording({4000}, {1000.0}, -100));
+        Axis a(makeRecording({4000}, {1000.0}, -100));
         a.rec->display.zoomX = zoom;
         a.rec->display.lineCDot = 3999;
         const QImage unscrolled = a.paint();
@@ -478,17 +454,8 @@ private slots:
         QFETCH(double, time);
         View v;
         v.frame->SyncHScroll(hScroll);
-        QSignalSpy lineC(v.rec.get(), &CComtradeFile::LineCChanged);
-        QSignalSpy lineB(v.rec.get(), &CComtradeFile::LineBChanged);
-        QSignalSpy status(v.frame, &CWaveShow::StatusEmited);
-        press(v.axis(), QPoint(x, 10), Qt::MouseButton(button));
-        const bool left = button == Qt::LeftButton;
-        const WaveDisplayAttr &d = v.rec->display;
-        QCOMPARE(left ? d.lineCDot : d.lineBDot, dot);
-        QCOMPARE(left ? d.lineCTime : d.lineBTime, time);
-        QCOMPARE(lineC.count(), left ? 1 : 0);
-        QCOMPARE(lineB.count(), left ? 0 : 1);
-        QCOMPARE(status.count(), 1);
+        checkPressSetsCursor(v.frame, v.rec.get(), v.axis(), QPoint(x, 10), Qt::MouseButton(button),
+                             dot, time);
     }
 
     void sliderMove_data()
@@ -559,7 +526,7 @@ private slots:
 
     void printRect()
     {
-        Axis a(recording({1000}, {1000.0}));
+        Axis a(makeRecording({1000}, {1000.0}));
         QCOMPARE(a.axis.PrintRect(), QRect(0, 0, 2000, 30));
         CTimeAxisShow empty;
         QVERIFY(empty.PrintRect().isNull());
@@ -587,7 +554,7 @@ private slots:
         QFETCH(double, zoom);
         QFETCH(Items, start);
         QFETCH(Labels, labels);
-        auto rec = recording({1000}, {1000.0}, -100);
+        auto rec = makeRecording({1000}, {1000.0}, -100);
         rec->display.zoomX = zoom;
         const QVector<CTimeAxisShow::PrintItem> items =
             CTimeAxisShow::printItems(*rec, QRect(0, 0, 100, 30));
@@ -616,7 +583,7 @@ private slots:
     {
         QFETCH(bool, top);
         QFETCH(QPoint, offset);
-        Axis a(recording({1000}, {1000.0}, -100));
+        Axis a(makeRecording({1000}, {1000.0}, -100));
         QImage image(260, 60, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);

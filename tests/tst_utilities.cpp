@@ -18,6 +18,15 @@ QBitArray bitsOf(const QString &pattern)
     return bits;
 }
 
+// What one call of ReadNextLine answers and leaves in the line and the
+// line counter.
+struct LineRead
+{
+    bool more;
+    QString line;
+    unsigned counter;
+};
+
 QString patternOf(const QBitArray &bits)
 {
     return testsupport::bitPattern(bits);
@@ -25,47 +34,45 @@ QString patternOf(const QBitArray &bits)
 
 } // namespace
 
+Q_DECLARE_METATYPE(QVector<LineRead>)
+
 class TestUtilities : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void readNextLineSkipsEmptyLines()
+    void readNextLine_data()
     {
-        QByteArray text("A\n\n\nB\n");
-        QTextStream stream(&text, QIODevice::ReadOnly);
-        QString line;
-        unsigned counter = 0;
-        QVERIFY(ReadNextLine(stream, line, counter));
-        QCOMPARE(line, QString("A"));
-        QCOMPARE(counter, 1u);
-        QVERIFY(ReadNextLine(stream, line, counter));
-        QCOMPARE(line, QString("B"));
-        QCOMPARE(counter, 4u);
-        QVERIFY(!ReadNextLine(stream, line, counter));
-        QCOMPARE(line, QString("B"));
-        QCOMPARE(counter, 4u);
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("lineBefore");
+        QTest::addColumn<unsigned>("counterBefore");
+        QTest::addColumn<QVector<LineRead>>("reads");
+        QTest::newRow("empty lines skipped")
+            << QByteArray("A\n\n\nB\n") << QString() << 0u
+            << QVector<LineRead>{{true, "A", 1}, {true, "B", 4}, {false, "B", 4}};
+        // The trailing empty line is read, stored and counted; then the end.
+        QTest::newRow("blank line, then the trailing empty one")
+            << QByteArray("   \r\n\n") << QString() << 7u
+            << QVector<LineRead>{{true, "   ", 8}, {false, QString(), 9}};
+        QTest::newRow("nothing to read") << QByteArray() << QString("kept") << 9u
+                                         << QVector<LineRead>{{false, "kept", 9}};
     }
 
-    void readNextLineEnds()
+    void readNextLine()
     {
-        QByteArray blanks("   \r\n\n");
-        QTextStream blankStream(&blanks, QIODevice::ReadOnly);
-        QString line;
-        unsigned counter = 7;
-        QVERIFY(ReadNextLine(blankStream, line, counter));
-        QCOMPARE(line, QString("   "));
-        // The trailing empty line is read, stored and counted; then the end.
-        QVERIFY(!ReadNextLine(blankStream, line, counter));
-        QCOMPARE(line, QString());
-        QCOMPARE(counter, 9u);
-
-        QByteArray empty;
-        QTextStream emptyStream(&empty, QIODevice::ReadOnly);
-        line = "kept";
-        QVERIFY(!ReadNextLine(emptyStream, line, counter));
-        QCOMPARE(line, QString("kept"));
-        QCOMPARE(counter, 9u);
+        QFETCH(QByteArray, text);
+        QFETCH(QString, lineBefore);
+        QFETCH(unsigned, counterBefore);
+        QFETCH(QVector<LineRead>, reads);
+        QTextStream stream(&text, QIODevice::ReadOnly);
+        QString line = lineBefore;
+        unsigned counter = counterBefore;
+        for (int i = 0; i < reads.size(); ++i) {
+            const LineRead &want = reads.at(i);
+            QCOMPARE(ReadNextLine(stream, line, counter), want.more);
+            QCOMPARE(line, want.line);
+            QCOMPARE(counter, want.counter);
+        }
     }
 
     void getCsvField_data()

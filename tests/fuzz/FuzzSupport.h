@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 // Shared set-up of the fuzz targets: the readers take paths, so every input
@@ -100,6 +101,26 @@ inline void afterRead(CComtradeFile &file, bool expand)
         double value = 0;
         channel.ShowValueAt(total - 1, 2, &value);
     }
+}
+
+// One input of a data-file target: its first header bytes stand for the
+// configuration (bit 0 of byte 0 ASCII, bytes 1 and 2 the analog and status
+// channels), configure reads what else they hold, the rest is the data
+// file. After a successful read the open road follows, with the low-rate
+// expansion when expand. An input shorter than its header is passed over.
+inline void readDataInput(const uint8_t *data, size_t size, size_t header,
+                          const std::function<void(CComtradeFile &)> &configure,
+                          bool (CComtradeFile::*read)(), bool expand)
+{
+    if (size < header || header < 3)
+        return;
+    auto file = std::make_unique<CComtradeFile>();
+    file->isAscii = data[0] & 1;
+    addChannels(*file, data[1] % 9, data[2] % 33);
+    configure(*file);
+    file->datPath = writeInput("fuzz.dat", data + header, size - header);
+    if (((*file).*read)())
+        afterRead(*file, expand);
 }
 
 } // namespace fuzzsupport

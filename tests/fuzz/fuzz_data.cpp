@@ -28,22 +28,17 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const size_t header = 9;
-    if (size < header)
-        return 0;
-    auto file = std::make_unique<CComtradeFile>();
-    const uint8_t flags = data[0];
-    file->isAscii = flags & 1;
-    file->cumulativeEndSamp = flags & 8;
-    const int segments = std::min(3, 1 + ((flags >> 1) & 3));
-    fuzzsupport::addChannels(*file, data[1] % 9, data[2] % 33);
-    file->rateCount = segments;
-    for (int k = 0; k < segments; ++k) {
-        file->sampleRates.append(rates[data[3 + k] % 8]);
-        file->segmentCounts.append(data[6 + k] % 128);
-    }
-    file->datPath = fuzzsupport::writeInput("fuzz.dat", data + header, size - header);
-    CWaveToolEnv::Instance()->BaseCompute = flags & 32;
-    if (file->ReadDataFile())
-        fuzzsupport::afterRead(*file, flags & 16);
+    const uint8_t flags = size > 0 ? data[0] : 0;
+    const auto configure = [data, flags](CComtradeFile &file) {
+        file.cumulativeEndSamp = flags & 8;
+        const int segments = std::min(3, 1 + ((flags >> 1) & 3));
+        file.rateCount = segments;
+        for (int k = 0; k < segments; ++k) {
+            file.sampleRates.append(rates[data[3 + k] % 8]);
+            file.segmentCounts.append(data[6 + k] % 128);
+        }
+        CWaveToolEnv::Instance()->BaseCompute = flags & 32;
+    };
+    fuzzsupport::readDataInput(data, size, header, configure, &CComtradeFile::ReadDataFile, flags & 16);
     return 0;
 }

@@ -17,16 +17,11 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const size_t header = 5;
-    if (size < header)
-        return 0;
-    auto file = std::make_unique<CComtradeFile>();
-    file->isAscii = data[0] & 1;
-    file->isTimeStamped = true;
-    fuzzsupport::addChannels(*file, data[1] % 9, data[2] % 33);
-    file->stampedSampleCount = (data[3] | (data[4] << 8)) % 1024;
-    file->datPath = fuzzsupport::writeInput("fuzz.dat", data + header, size - header);
-    if (file->ReadStampedDataFile())
-        fuzzsupport::afterRead(*file, data[0] & 2);
+    const auto configure = [data](CComtradeFile &file) {
+        file.isTimeStamped = true;
+        file.stampedSampleCount = (data[3] | (data[4] << 8)) % 1024;
+    };
+    fuzzsupport::readDataInput(data, size, 5, configure, &CComtradeFile::ReadStampedDataFile,
+                               size > 0 && (data[0] & 2));
     return 0;
 }
