@@ -146,17 +146,7 @@ void CAnalogueShow::OnDelLabel()
         selectedLabel = nullptr;
         return;
     }
-    const QString channel = selected->channelName;
-    const QString text = selected->text;
-    const int anchor = selected->anchorTime;
-    QList<WaveLabel> &labels = recording->labels;
-    for (int i = 0; i < labels.size(); ++i) {
-        const WaveLabel &label = labels.at(i);
-        if (label.channelName == channel && label.text == text && label.anchorTime == anchor) {
-            labels.removeAt(i);
-            break;
-        }
-    }
+    WavePanes::removeLabelLike(recording->labels, *selected);
     selectedLabel = nullptr;
     update();
 }

@@ -161,6 +161,19 @@ bool scanBlock(QTextStream &stream, bool earlierBlock, QList<AnalogChannel> &ana
     return true;
 }
 
+// The "path" and "filename" keys of a keyed open or save; false, with the
+// reason in errorText, when either is missing.
+bool fileFromKeys(CComtradeFile &file, const QList<IniKey> &keys, QString &dir, QString &name)
+{
+    dir = KeyValue(keys, QStringLiteral("path"));
+    name = KeyValue(keys, QStringLiteral("filename"));
+    if (dir.isEmpty() || name.isEmpty()) {
+        file.errorText = CComtradeFile::tr("The Filename is Error!");
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool ScanConfigChannels(const QList<IniKey> &keys, QList<AnalogChannel> &analogChannels,
@@ -183,13 +196,9 @@ bool ScanConfigChannels(const QList<IniKey> &keys, QList<AnalogChannel> &analogC
 
 bool CComtradeFile::OpenByKeys(const QList<IniKey> &keys)
 {
-    const QString dir = KeyValue(keys, QStringLiteral("path"));
-    const QString name = KeyValue(keys, QStringLiteral("filename"));
-    if (dir.isEmpty() || name.isEmpty()) {
-        errorText = tr("The Filename is Error!");
-        return false;
-    }
-    return Open(dir, name);
+    QString dir;
+    QString name;
+    return fileFromKeys(*this, keys, dir, name) && Open(dir, name);
 }
 
 bool CComtradeFile::SaveByKeys(const QList<IniKey> &keys)
@@ -210,13 +219,9 @@ bool CComtradeFile::SaveByKeys(const QList<IniKey> &keys)
     } else {
         return false;
     }
-    const QString dir = KeyValue(keys, QStringLiteral("path"));
-    const QString name = KeyValue(keys, QStringLiteral("filename"));
-    if (dir.isEmpty() || name.isEmpty()) {
-        errorText = tr("The Filename is Error!");
-        return false;
-    }
-    return SaveAs(dir, name);
+    QString dir;
+    QString name;
+    return fileFromKeys(*this, keys, dir, name) && SaveAs(dir, name);
 }
 
 void CComtradeFile::SetFilePaths(const QString &dir, const QString &fileName)

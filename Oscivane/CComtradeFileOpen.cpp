@@ -165,21 +165,17 @@ bool CComtradeFile::Open(const QString &dir, const QString &fileName)
 bool CComtradeFile::ReadHeaderFile()
 {
     headerText.clear();
-    QFile file(hdrPath);
-    if (hdrPath.isEmpty() || !file.open(QIODevice::ReadOnly))
+    // A header that cannot be read leaves the text empty; the recording opens.
+    if (hdrPath.isEmpty())
         return true;
-    QTextStream stream(&file);
-    DetectTextCodec(stream);
-    while (!stream.atEnd()) {
-        const QString line = stream.readLine();
-        if (line.isEmpty())
-            break;
+    readTextLines(hdrPath, [this](const QString &line) {
         if (line.size() > maxHeaderLine) {
             headerText = tr("The Header File's Format is Error");
-            break;
+            return false;
         }
         headerText += line;
         headerText += QLatin1Char('\n');
-    }
+        return true;
+    });
     return true;
 }

@@ -378,6 +378,24 @@ QString saveBaseName(const QString &fileName)
     return at < 0 ? fileName : fileName.left(at);
 }
 
+// A file of the recording written whole through a save file, so that a
+// failed write leaves an existing file as it was. A recording with a problem
+// is not written; the problem, or failure and the path, go into errorText.
+bool saveChecked(CComtradeFile &rec, const QString &problem, const QString &path,
+                 bool (*writeTo)(const CComtradeFile &, QSaveFile &), const QString &failure)
+{
+    if (!problem.isEmpty()) {
+        rec.errorText = problem;
+        return false;
+    }
+    QSaveFile file(path);
+    if (!writeTo(rec, file) || !file.commit()) {
+        rec.errorText = failure + path;
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool CComtradeFile::WriteHeaderFile()
@@ -388,32 +406,14 @@ bool CComtradeFile::WriteHeaderFile()
 
 bool CComtradeFile::WriteConfigFile()
 {
-    const QString problem = configProblem(*this);
-    if (!problem.isEmpty()) {
-        errorText = problem;
-        return false;
-    }
-    QSaveFile file(cfgPath);
-    if (!writeConfigTo(*this, file) || !file.commit()) {
-        errorText = tr("Config Files Open Failed") + cfgPath;
-        return false;
-    }
-    return true;
+    return saveChecked(*this, configProblem(*this), cfgPath, writeConfigTo,
+                       tr("Config Files Open Failed"));
 }
 
 bool CComtradeFile::WriteDataFile()
 {
-    const QString problem = dataProblem(*this);
-    if (!problem.isEmpty()) {
-        errorText = problem;
-        return false;
-    }
-    QSaveFile file(datPath);
-    if (!writeDataTo(*this, file) || !file.commit()) {
-        errorText = tr("Data File Open Failed") + datPath;
-        return false;
-    }
-    return true;
+    return saveChecked(*this, dataProblem(*this), datPath, writeDataTo,
+                       tr("Data File Open Failed"));
 }
 
 bool CComtradeFile::WriteInfFile()

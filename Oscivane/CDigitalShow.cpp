@@ -217,15 +217,7 @@ void CDigitalShow::OnDelLabel()
 {
     if (!recording || !selectedLabel)
         return;
-    QList<WaveLabel> &labels = recording->labels;
-    for (int i = 0; i < labels.size(); ++i) {
-        const WaveLabel &l = labels.at(i);
-        if (l.channelName == pickedLabel.channelName && l.text == pickedLabel.text
-            && l.anchorTime == pickedLabel.anchorTime) {
-            labels.removeAt(i);
-            break;
-        }
-    }
+    WavePanes::removeLabelLike(recording->labels, pickedLabel);
     selectedLabel = nullptr;
     update();
 }

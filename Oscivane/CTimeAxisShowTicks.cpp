@@ -138,9 +138,31 @@ qint64 labelMs(const CComtradeFile &rec, qint64 t)
     return t / 1000 + rec.firstSampleOffsetMs;
 }
 
-// Calls visit(k, s, e, from, to, x) for every segment k (samples s..e-1)
-// that holds samples of first..last-1, with from..to-1 the samples to look
-// at and x(j) the content x of sample j.
+// Segment k (samples s..e-1) as the axes walk it: from..to-1 the samples to
+// look at, rate its sampling rate when it has one (else 0).
+struct AxisSegment
+{
+    int k;
+    qint64 s;
+    qint64 e;
+    qint64 from;
+    qint64 to;
+    bool hasRate;
+    double rate;
+    bool last; // the recording's last segment
+
+    // The first sample of a segment and the recording's last one carry a
+    // boundary tick and label.
+    bool boundary(qint64 j) const { return j == s || (last && j == e - 1); }
+    // A major label keeps more than near samples off both ends.
+    bool clearOfEnds(qint64 j, qint64 near) const
+    {
+        return std::llabs(j - s) > near && std::llabs(j - e) > near;
+    }
+};
+
+// Calls visit(segment, x) for every segment that holds samples of
+// first..last-1, with x(j) the content x of sample j.
 template<typename Visit>
 void forSegments(const CComtradeFile &rec, const AxisScale &scale, qint64 first, qint64 last,
                  Visit visit)
@@ -153,7 +175,11 @@ void forSegments(const CComtradeFile &rec, const AxisScale &scale, qint64 first,
         if (e >= first) {
             const int startX = scale.pitch.segmentStartX(s);
             const auto x = [&scale, startX, s](qint64 j) { return scale.pitch.x(startX, j - s); };
-            visit(k, s, e, std::max(s, first), std::min(e, last), x);
+            const bool hasRate = rec.segmentHasRate(k);
+            const AxisSegment segment{k, s, e, std::max(s, first), std::min(e, last), hasRate,
+                                      hasRate ? rec.sampleRates.at(k) : 0.0,
+                                      k == scale.segments - 1};
+            visit(segment, x);
         }
         s = e;
     }
@@ -165,30 +191,29 @@ void perSampleScreen(const CComtradeFile &rec, const AxisScale &scale, int left,
     const qint64 first = std::max<qint64>(0, scale.firstNear(left + h - 51));
     const qint64 last = std::min(scale.total, scale.lastNear(right + h + 51));
     const qint64 *ts = rec.timeStamps.constData();
-    forSegments(rec, scale, first, last, [&](int k, qint64 s, qint64 e, qint64 from, qint64 to, auto xOf) {
-        const bool hasRate = rec.segmentHasRate(k);
-        const Periods periods = screenPeriods(hasRate ? rec.sampleRates.at(k) : 0.0);
+    forSegments(rec, scale, first, last, [&](const AxisSegment &seg, auto xOf) {
+        const Periods periods = screenPeriods(seg.rate);
         Crossing minor(periods.minor);
         Crossing major(periods.major);
-        for (qint64 j = from; j < to; ++j) {
+        for (qint64 j = seg.from; j < seg.to; ++j) {
             const qint64 p = xOf(j);
             const bool v = p - h >= 0;
             const int x = narrowToInt(p - h);
             bool labelled = false;
             if (p % 2 == 0 && v)
                 out.ticks.append({x, 2});
-            if (j == s || (k == scale.segments - 1 && j == e - 1)) {
+            if (seg.boundary(j)) {
                 if (v)
                     out.ticks.append({x, 8});
                 labelled = true;
-            } else if (hasRate) {
+            } else if (seg.hasRate) {
                 // Segments without a rate have no time to divide.
                 if (minor.at(ts[j - 1], ts[j]) && v)
                     out.ticks.append({x, 4});
                 if (major.at(ts[j - 1], ts[j])) {
                     if (v)
                         out.ticks.append({x, 6});
-                    labelled = std::llabs(j - s) > 10 && std::llabs(j - e) > 10;
+                    labelled = seg.clearOfEnds(j, 10);
                 }
             }
             if (labelled && v)
@@ -204,27 +229,26 @@ void groupedScreen(const CComtradeFile &rec, const AxisScale &scale, int left, i
     const qint64 first = std::max<qint64>(0, scale.firstNear(qint64(left) + h - 51));
     const qint64 last = std::min(scale.total, scale.lastNear(qint64(right) + h + 51));
     const qint64 *ts = rec.timeStamps.constData();
-    forSegments(rec, scale, first, last, [&](int k, qint64 s, qint64 e, qint64 from, qint64 to, auto xOf) {
-        const bool hasRate = rec.segmentHasRate(k);
-        const Periods periods = lowRatePeriods(hasRate ? rec.sampleRates.at(k) : 0.0);
+    forSegments(rec, scale, first, last, [&](const AxisSegment &seg, auto xOf) {
+        const Periods periods = lowRatePeriods(seg.rate);
         Crossing minor(periods.minor);
         Crossing major(periods.major);
         Crossing wide(saturatingMultiply(c, periods.major));
-        for (qint64 l = from; l < to; ++l) {
+        for (qint64 l = seg.from; l < seg.to; ++l) {
             const int x = narrowToInt(xOf(l) - h);
             bool labelled = false;
-            if (l == s || (k == scale.segments - 1 && l == e - 1)) {
+            if (seg.boundary(l)) {
                 out.ticks.append({x, 6});
                 out.ticks.append({x + 1, 6});
                 labelled = true;
-            } else if (hasRate) {
+            } else if (seg.hasRate) {
                 if (minor.at(ts[l - 1], ts[l]))
                     out.ticks.append({x, 2});
                 if (major.at(ts[l - 1], ts[l]))
                     out.ticks.append({x, 4});
                 if (wide.at(ts[l - 1], ts[l])) {
                     out.ticks.append({x, 6});
-                    labelled = std::llabs(l - s) > 10 * c && std::llabs(l - e) > 10 * c;
+                    labelled = seg.clearOfEnds(l, 10 * c);
                 }
             }
             if (labelled)
@@ -261,15 +285,14 @@ QVector<CTimeAxisShow::PrintItem> CTimeAxisShow::printItems(const CComtradeFile 
     const int labelShift = perSample ? 10 : 5;
     const qint64 near = perSample ? 10 : 10 * c;
     const qint64 *ts = rec.timeStamps.constData();
-    forSegments(rec, scale, first, last, [&](int k, qint64 s, qint64 e, qint64 from, qint64 to, auto xOf) {
-        const bool hasRate = rec.segmentHasRate(k);
-        const Periods periods = lowRatePeriods(hasRate ? rec.sampleRates.at(k) : 0.0);
+    forSegments(rec, scale, first, last, [&](const AxisSegment &seg, auto xOf) {
+        const Periods periods = lowRatePeriods(seg.rate);
         // The period that is labelled: the major one per sample, c major
         // periods when grouped.
         Crossing minor(periods.minor);
         Crossing major(periods.major);
         Crossing labelled(perSample ? periods.major : saturatingMultiply(c, periods.major));
-        for (qint64 j = from; j < to; ++j) {
+        for (qint64 j = seg.from; j < seg.to; ++j) {
             const qint64 px = xOf(j);
             if (px < rect.left())
                 continue;
@@ -278,13 +301,13 @@ QVector<CTimeAxisShow::PrintItem> CTimeAxisShow::printItems(const CComtradeFile 
             const int x = int(px);
             if (perSample && px % 2 == 0)
                 items.append({PrintItem::Tick, x, 0});
-            if (j == s || (k == scale.segments - 1 && j == e - 1)) {
+            if (seg.boundary(j)) {
                 items.append({PrintItem::Tick, x, 0});
                 items.append({PrintItem::Tick, x + 1, 0});
                 items.append({PrintItem::BoundaryLabel, x - labelShift, labelMs(rec, ts[j])});
                 continue;
             }
-            if (!hasRate)
+            if (!seg.hasRate)
                 continue;
             if (minor.at(ts[j - 1], ts[j]))
                 items.append({PrintItem::Tick, x, 0});
@@ -292,7 +315,7 @@ QVector<CTimeAxisShow::PrintItem> CTimeAxisShow::printItems(const CComtradeFile 
                 items.append({PrintItem::Tick, x, 0});
             if (labelled.at(ts[j - 1], ts[j])) {
                 items.append({PrintItem::Tick, x, 0});
-                if (std::llabs(j - s) > near && std::llabs(j - e) > near)
+                if (seg.clearOfEnds(j, near))
                     items.append({PrintItem::MajorLabel, x - labelShift, labelMs(rec, ts[j])});
             }
         }
@@ -300,18 +323,22 @@ QVector<CTimeAxisShow::PrintItem> CTimeAxisShow::printItems(const CComtradeFile 
     return items;
 }
 
-QString CTimeAxisShow::tickLabelText(qint64 ms)
+// Below a second the milliseconds alone, else seconds, mark and three digits.
+static QString msLabel(qint64 ms, QChar mark)
 {
     if (ms < 1000)
         return QString::number(ms);
-    return QStringLiteral("%1\"%2").arg(ms / 1000).arg(ms % 1000, 3, 10, QLatin1Char('0'));
+    return QStringLiteral("%1%2%3").arg(ms / 1000).arg(mark).arg(ms % 1000, 3, 10, QLatin1Char('0'));
+}
+
+QString CTimeAxisShow::tickLabelText(qint64 ms)
+{
+    return msLabel(ms, QLatin1Char('"'));
 }
 
 QString CTimeAxisShow::printLabelText(qint64 ms)
 {
-    if (ms < 1000)
-        return QString::number(ms);
-    return QStringLiteral("%1,%2").arg(ms / 1000).arg(ms % 1000, 3, 10, QLatin1Char('0'));
+    return msLabel(ms, QLatin1Char(','));
 }
 
 void CTimeAxisShow::DrawPrint(QPainter *painter, const QRect &rect, QPoint offset, bool, bool top)

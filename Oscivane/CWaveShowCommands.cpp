@@ -132,48 +132,60 @@ void CWaveShow::ZoomFit()
     recentreOnLineC(this, anaShow->width());
 }
 
+// Repaints the analog name column and trace pane.
+static void repaintAnalogRows(CWaveShow *frame)
+{
+    frame->UpdateShow(1, false);
+    frame->UpdateShow(2, false);
+}
+
+// Repaints the status name column and trace pane.
+static void repaintStatusRows(CWaveShow *frame)
+{
+    frame->UpdateShow(3, false);
+    frame->UpdateShow(4, false);
+}
+
+// Analog row zoom by step, within 0.5 .. 20; the rows change height.
+static void stepWaveZoom(CWaveShow *frame, double step)
+{
+    if (!frame->recording)
+        return;
+    double &zoom = frame->recording->display.waveZoomY;
+    zoom = std::clamp(zoom + step, 0.5, 20.0);
+    frame->anaShow->UpdateScrollRange();
+    repaintAnalogRows(frame);
+}
+
+// Status row zoom by step, within 0.5 .. 100; the rows change height.
+static void stepTagsZoom(CWaveShow *frame, double step)
+{
+    if (!frame->recording)
+        return;
+    double &zoom = frame->recording->display.tagsZoomY;
+    zoom = std::clamp(zoom + step, 0.5, 100.0);
+    frame->dgtShow->UpdateScrollRange();
+    repaintStatusRows(frame);
+}
+
 void CWaveShow::WaveAmpIn()
 {
-    if (!recording)
-        return;
-    WaveDisplayAttr &d = recording->display;
-    d.waveZoomY = std::clamp(d.waveZoomY + 0.1, 0.5, 20.0);
-    anaShow->UpdateScrollRange();
-    UpdateShow(1, false);
-    UpdateShow(2, false);
+    stepWaveZoom(this, 0.1);
 }
 
 void CWaveShow::WaveAmpOut()
 {
-    if (!recording)
-        return;
-    WaveDisplayAttr &d = recording->display;
-    d.waveZoomY = std::clamp(d.waveZoomY - 0.1, 0.5, 20.0);
-    anaShow->UpdateScrollRange();
-    UpdateShow(1, false);
-    UpdateShow(2, false);
+    stepWaveZoom(this, -0.1);
 }
 
 void CWaveShow::TagsAmpIn()
 {
-    if (!recording)
-        return;
-    WaveDisplayAttr &d = recording->display;
-    d.tagsZoomY = std::clamp(d.tagsZoomY + 0.1, 0.5, 100.0);
-    dgtShow->UpdateScrollRange();
-    UpdateShow(3, false);
-    UpdateShow(4, false);
+    stepTagsZoom(this, 0.1);
 }
 
 void CWaveShow::TagsAmpOut()
 {
-    if (!recording)
-        return;
-    WaveDisplayAttr &d = recording->display;
-    d.tagsZoomY = std::clamp(d.tagsZoomY - 0.1, 0.5, 100.0);
-    dgtShow->UpdateScrollRange();
-    UpdateShow(3, false);
-    UpdateShow(4, false);
+    stepTagsZoom(this, -0.1);
 }
 
 // The right panes change width with the column, so their scroll ranges are
@@ -283,8 +295,7 @@ static void refreshStatusMode(CWaveShow *frame)
     frame->LayoutFromSize();
     frame->dgtShow->UpdateScrollRange();
     frame->anaShow->UpdateScrollRange();
-    frame->UpdateShow(3, false);
-    frame->UpdateShow(4, false);
+    repaintStatusRows(frame);
 }
 
 void CWaveShow::ToggleDgtPane()
@@ -381,8 +392,7 @@ static void stepChannelHeight(CWaveShow *frame, double step)
     d.analogScale[s] = scaleFor(d.analogHeight[s], rec->fullScales.at(s), d.analogScale[s]);
     // The band's height changed: the range must still reach the last band.
     frame->anaShow->UpdateScrollRange();
-    frame->UpdateShow(1, false);
-    frame->UpdateShow(2, false);
+    repaintAnalogRows(frame);
 }
 
 void CWaveShow::OnAnaAmpSingleIn()
@@ -409,8 +419,7 @@ static void scaleFullScale(CWaveShow *frame, double factor)
     if (std::isfinite(full) && (full != 0.0 || rec->fullScales.at(s) == 0.0))
         rec->fullScales[s] = full;
     d.analogScale[s] = scaleFor(d.analogHeight[s], rec->fullScales.at(s), d.analogScale[s]);
-    frame->UpdateShow(1, false);
-    frame->UpdateShow(2, false);
+    repaintAnalogRows(frame);
 }
 
 void CWaveShow::OnAnaAmpIn()
@@ -446,8 +455,7 @@ static void stepBandHeight(CWaveShow *frame, double step)
             d.analogScale[i] = scaleFor(d.analogHeight[g], rec->fullScales.at(i), d.analogScale[i]);
     }
     frame->anaShow->UpdateScrollRange();
-    frame->UpdateShow(1, false);
-    frame->UpdateShow(2, false);
+    repaintAnalogRows(frame);
 }
 
 void CWaveShow::OnAnaAreaIn()
@@ -477,10 +485,8 @@ void CWaveShow::OnAnaColorSet()
     const int s = selectedAnalogOf(recording);
     if (s < 0)
         return;
-    if (chooseColour(this, recording->display.analogColor[s])) {
-        UpdateShow(1, false);
-        UpdateShow(2, false);
-    }
+    if (chooseColour(this, recording->display.analogColor[s]))
+        repaintAnalogRows(this);
 }
 
 void CWaveShow::OnAnaLineSet() {}
@@ -490,10 +496,8 @@ void CWaveShow::OnDgtColorSet()
     const int s = selectedDigitalOf(recording);
     if (s < 0)
         return;
-    if (chooseColour(this, recording->display.digitalColor[s])) {
-        UpdateShow(3, false);
-        UpdateShow(4, false);
-    }
+    if (chooseColour(this, recording->display.digitalColor[s]))
+        repaintStatusRows(this);
 }
 
 void CWaveShow::OnDgtLineSet() {}
@@ -538,8 +542,7 @@ void CWaveShow::OnHideWaveChannel()
     if (g < 0 || g >= CAnaAxisShow::BandSlots)
         return;
     d.groupHidden[g] = true;
-    UpdateShow(1, false);
-    UpdateShow(2, false);
+    repaintAnalogRows(this);
 }
 
 void CWaveShow::OnHideTagChannel()
@@ -548,8 +551,7 @@ void CWaveShow::OnHideTagChannel()
     if (s < 0)
         return;
     recording->display.digitalSlot[s] = -1;
-    UpdateShow(3, false);
-    UpdateShow(4, false);
+    repaintStatusRows(this);
 }
 
 // Horizontal zoom of a rectangle zoom: a whole number or the inverse of
@@ -611,8 +613,7 @@ void CWaveShow::OnLineSliderMove(int pos)
     if (!CWaveToolEnv::Instance()->ShowCompLine || !anaShow)
         return;
     anaShow->compLineY = pos;
-    UpdateShow(1, false);
-    UpdateShow(2, false);
+    repaintAnalogRows(this);
 }
 
 void CWaveShow::OnResumeGroup()

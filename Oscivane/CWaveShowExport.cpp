@@ -75,28 +75,9 @@ void preparePainter(QPainter &painter, const QWidget &frame)
     painter.setBrush(QBrush(frame.palette().color(QPalette::WindowText), Qt::SolidPattern));
 }
 
-PaneContent analogNames(CAnaAxisShow *pane)
-{
-    if (!pane)
-        return {};
-    return {pane->PrintRect(), [pane](QPainter *p, const QRect &r, QPoint o) { pane->DrawPrint(p, r, o, true); }};
-}
-
-PaneContent statusNames(CDgtNameShow *pane)
-{
-    if (!pane)
-        return {};
-    return {pane->PrintRect(), [pane](QPainter *p, const QRect &r, QPoint o) { pane->DrawPrint(p, r, o, true); }};
-}
-
-PaneContent analogWaves(CAnalogueShow *pane)
-{
-    if (!pane)
-        return {};
-    return {pane->PrintRect(), [pane](QPainter *p, const QRect &r, QPoint o) { pane->DrawPrint(p, r, o, true); }};
-}
-
-PaneContent statusWaves(CDigitalShow *pane)
+// A name column or trace pane as it prints: its whole content, with names.
+template<class Pane>
+PaneContent printedPane(Pane *pane)
 {
     if (!pane)
         return {};
@@ -131,10 +112,10 @@ void CWaveShow::SaveWaveGraph()
 {
     if (!recording)
         return;
-    const PaneContent aNames = analogNames(anaAxisShow);
-    const PaneContent sNames = statusNames(dgtNameShow);
-    const PaneContent aWaves = analogWaves(anaShow);
-    const PaneContent sWaves = statusWaves(dgtShow);
+    const PaneContent aNames = printedPane(anaAxisShow);
+    const PaneContent sNames = printedPane(dgtNameShow);
+    const PaneContent aWaves = printedPane(anaShow);
+    const PaneContent sWaves = printedPane(dgtShow);
     const PaneContent axis = timeAxis(timeAxisShow);
     const int aNW = aNames.rect.width();
     const int aNH = aNames.rect.height();
@@ -207,9 +188,9 @@ void CWaveShow::CopyRegionToClipboard()
         QPainter painter(&image);
         preparePainter(painter, *this);
         if (!analog.isEmpty())
-            drawPart(painter, analogWaves(anaShow), analog, QPoint(0, 0));
+            drawPart(painter, printedPane(anaShow), analog, QPoint(0, 0));
         if (!status.isEmpty())
-            drawPart(painter, statusWaves(dgtShow), status, QPoint(0, analog.height()));
+            drawPart(painter, printedPane(dgtShow), status, QPoint(0, analog.height()));
     }
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->clear();

@@ -31,27 +31,18 @@ IniSection sectionFromHeader(const QString &line, int open, int close)
 bool ReadIniFile(QList<IniSection> &sections, const QString &path)
 {
     sections.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    QTextStream stream(&file);
-    DetectTextCodec(stream);
-    while (!stream.atEnd()) {
-        const QString line = stream.readLine();
-        if (line.isEmpty())
-            break;
+    return readTextLines(path, [&sections](const QString &line) {
         const int open = line.indexOf(QLatin1Char('['));
         const int close = line.indexOf(QLatin1Char(']'));
         if (open >= 0 && close >= 0) {
             sections.append(sectionFromHeader(line, open, close));
-            continue;
+            return true;
         }
         const int equals = line.indexOf(QLatin1Char('='));
-        if (sections.isEmpty() || equals < 1)
-            continue;
-        SetIniValue(sections.last(), line.left(equals), line.mid(equals + 1));
-    }
-    return true;
+        if (!sections.isEmpty() && equals >= 1)
+            SetIniValue(sections.last(), line.left(equals), line.mid(equals + 1));
+        return true;
+    });
 }
 
 bool WriteIniFile(const QList<IniSection> &sections, const QString &path)

@@ -15,6 +15,13 @@ Phasor centredPhasor(const CycleBasis &basis, const double *x, const double *mea
     return basis.transform([x, mean](int t) { return x[t] - mean[t]; }, i);
 }
 
+// Re(x + a*y + a^2*z), summed term by term in this order: the positive
+// sequence of phases x, y, z, and the negative one with y and z swapped.
+double sequenceRe(Phasor x, Phasor y, Phasor z)
+{
+    return x.re - 0.5 * y.re - sqrt3Half * y.im - 0.5 * z.re + sqrt3Half * z.im;
+}
+
 } // namespace
 
 void CalcSequenceComponentsDelay()
@@ -63,12 +70,8 @@ void CalcSequenceComponentsDft()
         const Phasor b = centredPhasor(basis, rec.input[1], rec.result[4], i);
         const Phasor c = centredPhasor(basis, rec.input[2], rec.result[5], i);
         rec.result[0][i] = 2.0 * (a.re + b.re + c.re) / n / 3.0;
-        rec.result[1][i] = 2.0
-                           * (a.re - 0.5 * b.re - sqrt3Half * b.im - 0.5 * c.re + sqrt3Half * c.im)
-                           / n / 3.0;
-        rec.result[2][i] = 2.0
-                           * (a.re - 0.5 * c.re - sqrt3Half * c.im - 0.5 * b.re + sqrt3Half * b.im)
-                           / n / 3.0;
+        rec.result[1][i] = 2.0 * sequenceRe(a, b, c) / n / 3.0;
+        rec.result[2][i] = 2.0 * sequenceRe(a, c, b) / n / 3.0;
     }
     for (int r = 0; r < 3; ++r)
         fillFirstCycle(rec.result[r], n, count);

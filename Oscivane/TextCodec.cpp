@@ -1,6 +1,7 @@
 #include "TextCodec.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QIODevice>
 #include <QTextCodec>
 #include <QTextStream>
@@ -61,4 +62,19 @@ bool DetectTextCodec(QTextStream &stream)
         return true;
     }
     return false;
+}
+
+bool readTextLines(const QString &path, const std::function<bool(const QString &line)> &take)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QTextStream stream(&file);
+    DetectTextCodec(stream);
+    while (!stream.atEnd()) {
+        const QString line = stream.readLine();
+        if (line.isEmpty() || !take(line))
+            break;
+    }
+    return true;
 }

@@ -1,7 +1,10 @@
 #ifndef OSCIVANE_TEXTCODEC_H
 #define OSCIVANE_TEXTCODEC_H
 
+#include <functional>
+
 class QByteArray;
+class QString;
 class QTextStream;
 
 // Chooses the encoding of the text a stream reads by trial decoding of the
@@ -10,6 +13,11 @@ class QTextStream;
 // keeps its encoding. The stream is rewound to the device's first byte.
 // Without an open, readable, seekable device nothing is read or changed.
 bool DetectTextCodec(QTextStream &stream);
+
+// Reads the text file at path in the encoding DetectTextCodec chooses and
+// hands take its lines one by one, up to the first empty line, the end, or
+// a take that returns false. False when the file cannot be opened.
+bool readTextLines(const QString &path, const std::function<bool(const QString &line)> &take);
 
 // Byte-level checks behind the detection. Clean means no invalid sequence
 // and no sequence cut off at the end.

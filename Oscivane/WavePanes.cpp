@@ -281,4 +281,17 @@ void drawPrintedLabel(QPainter *painter, const WaveLabel &label, const QRect &bo
     painter->setFont(savedFont);
 }
 
+bool removeLabelLike(QList<WaveLabel> &labels, WaveLabel like)
+{
+    for (int i = 0; i < labels.size(); ++i) {
+        const WaveLabel &label = labels.at(i);
+        if (label.channelName == like.channelName && label.text == like.text
+            && label.anchorTime == like.anchorTime) {
+            labels.removeAt(i);
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace WavePanes

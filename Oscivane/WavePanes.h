@@ -1,6 +1,7 @@
 #ifndef OSCIVANE_WAVEPANES_H
 #define OSCIVANE_WAVEPANES_H
 
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QtGlobal>
@@ -86,6 +87,9 @@ void drawLabel(QPainter *painter, const WaveLabel &label, const QRect &box, QPoi
 // frame and no fill.
 void drawPrintedLabel(QPainter *painter, const WaveLabel &label, const QRect &box, QPoint anchor,
                       QPoint offset, bool colour);
+// Deletes the first label with the channel, text and anchor time of like
+// (a copy: like may be an element of labels); false when none has them.
+bool removeLabelLike(QList<WaveLabel> &labels, WaveLabel like);
 
 } // namespace WavePanes
 

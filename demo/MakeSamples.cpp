@@ -268,9 +268,15 @@ void addPhases(Recording &r, const std::function<QString(const QString &)> &id,
                           secondary, [value, p](double t) { return value(p, t); }});
 }
 
-QString lowerId(const QString &prefix, const QString &phase)
+// Channel ids of the English recordings: "Ua", "Ib", ...
+QString voltageId(const QString &phase)
 {
-    return prefix + phase.toLower();
+    return QStringLiteral("U") + phase.toLower();
+}
+
+QString currentId(const QString &phase)
+{
+    return QStringLiteral("I") + phase.toLower();
 }
 
 // A B-C fault from t = 0, cleared at clearAt.
@@ -322,8 +328,6 @@ Recording faultAg1999()
     const double clearAt = 0.06;
     const QString bus = QStringLiteral("220kV Bus I");
     const QString line = QStringLiteral("Line 2201");
-    const auto voltageId = [](const QString &phase) { return lowerId(QStringLiteral("U"), phase); };
-    const auto currentId = [](const QString &phase) { return lowerId(QStringLiteral("I"), phase); };
     addPhases(r, voltageId, bus, QStringLiteral("V"), 0.01, 220000.0, 100.0, [=](int p, double t) {
         const double angle = balancedAngles[p];
         if (!(t >= 0.0 && t < clearAt))
@@ -360,7 +364,6 @@ Recording feeder1991()
     r.analogs.append({QStringLiteral("Ua"), QStringLiteral("A"), feeder, QStringLiteral("V"),
                       0.01, 0, 0, [](double t) { return wave(57.7, 0.0, t); }});
     const double angles[3] = {-25.0, -145.0, 95.0};
-    const auto currentId = [](const QString &phase) { return lowerId(QStringLiteral("I"), phase); };
     const BcFault fault{clearAt, 9.0, -150.0, 0.03};
     addPhases(r, currentId, feeder, QStringLiteral("A"), 0.001, 0, 0, [=](int p, double t) {
         return bcFaultCurrent(fault, p, t, 1.2, angles[p]);
@@ -383,17 +386,17 @@ Recording multiRate1999()
     r.preTriggerSeconds = 0.1;
     const double lowStart = 0.1;  // end of the first segment, relative to the trigger
     const double lowEnd = 2.1;    // end of the 50 Hz segment
-    auto current = [=](double t) {
-        const double rms = t < 0.0 ? 0.8 : 0.8 + 3.2 * std::exp(-t / 0.6);
+    // In the 50 Hz segment the one sample of a cycle is its peak.
+    const auto sampled = [=](double rms, double angle, double t) {
         if (t >= lowStart && t < lowEnd)
             return rms * std::sqrt(2.0);
-        return wave(rms, -30.0, t);
+        return wave(rms, angle, t);
+    };
+    auto current = [=](double t) {
+        return sampled(t < 0.0 ? 0.8 : 0.8 + 3.2 * std::exp(-t / 0.6), -30.0, t);
     };
     auto voltage = [=](double t) {
-        const double rms = t < 0.0 ? 57.7 : 57.7 - 9.0 * std::exp(-t / 0.6);
-        if (t >= lowStart && t < lowEnd)
-            return rms * std::sqrt(2.0);
-        return wave(rms, 0.0, t);
+        return sampled(t < 0.0 ? 57.7 : 57.7 - 9.0 * std::exp(-t / 0.6), 0.0, t);
     };
     const QString bay = QStringLiteral("Transformer T1");
     r.analogs.append({QStringLiteral("Ua"), QStringLiteral("A"), bay, QStringLiteral("V"), 0.01,
@@ -446,15 +449,15 @@ Recording chengdongBc(QTextCodec *gbk)
     const double clearAt = 0.07;
     const QString bus = QStringLiteral("220kV I母");
     const QString line = QStringLiteral("甲线");
-    const auto voltageId = [](const QString &phase) { return QStringLiteral("I母%1相电压").arg(phase); };
-    const auto currentId = [](const QString &phase) { return QStringLiteral("甲线%1相电流").arg(phase); };
-    addPhases(r, voltageId, bus, QStringLiteral("V"), 0.01, 220000.0, 100.0, [=](int p, double t) {
+    const auto busVoltageId = [](const QString &phase) { return QStringLiteral("I母%1相电压").arg(phase); };
+    const auto lineCurrentId = [](const QString &phase) { return QStringLiteral("甲线%1相电流").arg(phase); };
+    addPhases(r, busVoltageId, bus, QStringLiteral("V"), 0.01, 220000.0, 100.0, [=](int p, double t) {
         if (t >= 0.0 && t < clearAt && p > 0)
             return wave(32.0, p == 1 ? -150.0 : 150.0, t);
         return wave(57.7, balancedAngles[p], t);
     });
     const BcFault fault{clearAt, 6.0, -165.0, 0.035};
-    addPhases(r, currentId, line, QStringLiteral("A"), 0.001, 2400.0, 1.0, [=](int p, double t) {
+    addPhases(r, lineCurrentId, line, QStringLiteral("A"), 0.001, 2400.0, 1.0, [=](int p, double t) {
         return bcFaultCurrent(fault, p, t, 0.4, balancedAngles[p] - 15.0);
     });
     r.statuses = {{QStringLiteral("甲线断路器合位"), QString(), line, 1,
