@@ -159,97 +159,12 @@ void CDigitalShow::DrawDotGrid(QPainter *painter)
     painter->setPen(saved);
 }
 
-namespace {
-
-// One segment of the time grid: its pixel and time extent and rate.
-struct GridSegment
-{
-    qint64 sx;
-    qint64 ex;
-    qint64 st;
-    qint64 et;
-    double f;
-};
-
-// The grid lines of one segment with a rate, p pixels a sample.
-void drawGridSegment(QPainter *painter, const GridSegment &seg, int p, int hScroll, const QRect &r)
-{
-    const double stepMs = 1000.0 / seg.f;
-    const qint64 g = WavePanes::gridPeriodMs(seg.f);
-    const qint64 count = qint64((seg.ex - seg.sx) / p + 0.5) + 1;
-    auto mark = [&](qint64 j) {
-        const qint64 t = seg.st + qint64(0.5 + double(j) * stepMs);
-        return (t / g) * g;
-    };
-    auto xOf = [&](qint64 m) {
-        const qint64 i = qint64(0.5 + double(m - seg.st) / stepMs);
-        return qint64(double(seg.sx) + double(i) * p - hScroll);
-    };
-    // The marks before the first one that can show are passed over at
-    // once; the last of them is remembered as if walked.
-    qint64 lo = 0;
-    qint64 hi = count;
-    while (lo < hi) {
-        const qint64 mid = lo + (hi - lo) / 2;
-        if (xOf(mark(mid)) >= r.left())
-            hi = mid;
-        else
-            lo = mid + 1;
-    }
-    qint64 last = lo > 0 ? mark(lo - 1) : 0;
-    for (qint64 j = lo; j < count; ++j) {
-        const qint64 m = mark(j);
-        if (m == last)
-            continue;
-        last = m;
-        if (m < seg.st || m > seg.et)
-            continue;
-        const qint64 x = xOf(m);
-        if (x > seg.ex - hScroll || x > r.right())
-            break;
-        if (x >= r.left())
-            painter->drawLine(int(x), 0, int(x), r.bottom());
-    }
-}
-
-} // namespace
-
+// The same time grid as the analog pane's: its lines sit on the status
+// traces' samples, which are placed alike.
 void CDigitalShow::DrawTimeGrid(QPainter *painter)
 {
-    if (!recording || !CWaveToolEnv::Instance()->ShowVertGrid)
-        return;
-    const QRect r = WavePanes::visibleContent(painter->viewport(), *recording, hScroll);
-    if (r.right() < r.left())
-        return;
-    const WaveDisplayAttr &d = recording->display;
-    const int p = std::max(truncateToInt(d.samplingWidth * d.zoomX + 0.5), truncateToInt(d.samplingWidth));
-    if (p < 1)
-        return;
-    const QPen saved = painter->pen();
-    painter->setPen(QPen(CWaveToolEnv::Instance()->GridColor, 0, Qt::DotLine, Qt::SquareCap,
-                         Qt::BevelJoin));
-    const SampleColumns::Pitch pitch(d);
-    const int segments = recording->segmentLimit();
-    qint64 before = 0;
-    qint64 elapsed = 0; // duration of the earlier segments, as the conversions count it
-    for (int k = 0; k < segments; ++k) {
-        const qint64 n = recording->segmentCount(k);
-        const bool hasRate = recording->segmentHasRate(k);
-        const double f = recording->sampleRates.at(k);
-        const qint64 duration = SampleColumns::segmentDuration(*recording, k);
-        GridSegment seg{pitch.segmentStartX(before), 0, 0, 0, f};
-        seg.ex = seg.sx + pitch.width(n);
-        seg.st = narrowToInt(recording->firstSampleOffsetMs + elapsed);
-        seg.et = narrowToInt(seg.st + duration);
-        before += n;
-        elapsed += duration;
-        if (seg.sx - hScroll > r.width())
-            break;
-        // Without a rate there is no time step; left of the view nothing shows.
-        if (hasRate && seg.ex - hScroll >= r.left())
-            drawGridSegment(painter, seg, p, hScroll, r);
-    }
-    painter->setPen(saved);
+    if (recording && CWaveToolEnv::Instance()->ShowVertGrid)
+        WavePanes::drawTimeGrid(painter, *recording, hScroll);
 }
 
 void CDigitalShow::DrawMouseLine(QPainter *painter)

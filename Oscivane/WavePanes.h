@@ -76,6 +76,11 @@ QRect visibleContent(const QRect &rect, const CComtradeFile &rec, int hScroll);
 // Period in ms of the time grids for a rate: the first of 10 .. 20000 ms
 // that spans at least ten samples.
 int gridPeriodMs(double rate);
+// The time grid of a trace pane scrolled by hScroll: dotted lines in the
+// GridColor from y 0 to the bottom of the painter's viewport, one at the
+// sample nearest to each multiple of the grid period, placed as the traces
+// place their samples; segments without a rate have none.
+void drawTimeGrid(QPainter *painter, const CComtradeFile &rec, int hScroll);
 
 // A user label's box on screen (scrolled) or in print (hScroll and vScroll
 // 0): left at the x of its sample, top at its offset times the amplitude

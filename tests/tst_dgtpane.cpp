@@ -770,6 +770,24 @@ private slots:
         }
         QCOMPARE(indexesOf(pixelRow(scrolled, 0), env()->GridColor),
                  (QVector<int>{10, 30, 50, 70, 90, 110, 130, 150}));
+        // Below zoom 1 the lines stay on the samples the traces draw there
+        // (sample l at int(l x 2 x zoom)): every 10 samples up to sample
+        // 100, the end of the timed segment, is every 10 or 5 pixels.
+        p.pane->SetHScroll(0);
+        for (const double zoom : {0.5, 0.25}) {
+            p.display().zoomX = zoom;
+            QImage grouped(200, 120, QImage::Format_RGB32);
+            grouped.fill(Qt::white);
+            {
+                QPainter painter(&grouped);
+                p.pane->DrawTimeGrid(&painter);
+            }
+            const int step = int(20 * zoom);
+            QVector<int> expected;
+            for (int x = 0; x <= 10 * step; x += step)
+                expected << x;
+            QCOMPARE(indexesOf(pixelRow(grouped, 0), env()->GridColor), expected);
+        }
     }
 
     void mouseLine()
