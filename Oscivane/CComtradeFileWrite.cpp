@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QTemporaryDir>
-#include <QTextCodec>
 #include <QTextStream>
 
 #include <algorithm>
@@ -23,37 +22,6 @@ const int writeBlockBytes = 1 << 20;
 // Year range that a two-digit year reads back as (81..99 and 00..80).
 const int firstTwoDigitYear = 1981;
 const int lastTwoDigitYear = 2080;
-
-QTextCodec *utf8Codec()
-{
-    return QTextCodec::codecForName("UTF-8");
-}
-
-// The codec the readers' detection would choose for these bytes.
-QTextCodec *detectedCodec(const QByteArray &bytes)
-{
-    if (IsCleanUtf8(bytes))
-        return utf8Codec();
-    if (IsCleanGbk(bytes))
-        if (QTextCodec *gbk = QTextCodec::codecForName("GBK"))
-            return gbk;
-    return QTextCodec::codecForLocale();
-}
-
-// Text files are written in the locale's encoding, as a text stream would.
-// When that cannot hold the text, or its bytes would be taken for another
-// encoding by the readers' detection, UTF-8 is used, which the detection
-// tries first, so that the text always reads back as written.
-QByteArray encodeForReaders(const QString &text)
-{
-    QTextCodec *locale = QTextCodec::codecForLocale();
-    if (locale->canEncode(text)) {
-        const QByteArray bytes = locale->fromUnicode(text);
-        if (detectedCodec(bytes)->toUnicode(bytes) == text)
-            return bytes;
-    }
-    return utf8Codec()->fromUnicode(text);
-}
 
 bool writeAll(QIODevice &device, const QByteArray &bytes)
 {

@@ -307,6 +307,12 @@ void CFileTableWidget::exportFile(const QString &source, const QString &exportDi
                                              QMessageBox::NoButton)
             != QMessageBox::Yes)
             return;
+        // The save file would write through a link to whatever it names,
+        // possibly another recording: the link itself is what is replaced.
+        if (targetInfo.isSymLink() && !QFile::remove(target)) {
+            errorText += QStringLiteral("%1\n").arg(relative);
+            return;
+        }
     }
     if (!copyReplacing(source, target))
         errorText += QStringLiteral("%1\n").arg(relative);

@@ -13,6 +13,7 @@
 #include <QTextStream>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <tuple>
 
 namespace {
@@ -90,8 +91,9 @@ QString resolveWideReferences(const QString &text)
 }
 
 // Encodes the serialised document in GB2312 (as its declaration says).
-// Characters the codec lacks become character references, so nothing is lost.
-bool encodeGb2312(const QString &text, QByteArray *bytes)
+// Characters the codec lacks become character references, so nothing is lost;
+// with referencesOnly every character beyond ASCII does.
+bool encodeGb2312(const QString &text, QByteArray *bytes, bool referencesOnly)
 {
     QTextCodec *codec = QTextCodec::codecForName("GB2312");
     if (!codec)
@@ -111,7 +113,7 @@ bool encodeGb2312(const QString &text, QByteArray *bytes)
         }
         const bool pair = ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
         const int length = pair ? 2 : 1;
-        if (!ch.isSurrogate() || pair) {
+        if (!referencesOnly && (!ch.isSurrogate() || pair)) {
             if (codec->canEncode(text.mid(i, length))) {
                 i += length;
                 continue;
@@ -363,11 +365,18 @@ bool CLBQConfigFile::Save(const QString &path)
     document.appendChild(root);
     WriteElement(&root);
 
+    const QString text = serialise(document);
     QByteArray bytes;
-    if (!encodeGb2312(serialise(document), &bytes)) {
+    if (!encodeGb2312(text, &bytes, false)) {
         errorText = tr("No GB2312 text codec is available.");
         return false;
     }
+    // The loader takes bytes that decode cleanly as UTF-8 for UTF-8; GB2312
+    // bytes that happen to do so are written as references instead.
+    const bool beyondAscii =
+        std::any_of(bytes.cbegin(), bytes.cend(), [](char byte) { return byte & 0x80; });
+    if (beyondAscii && IsCleanUtf8(bytes))
+        encodeGb2312(text, &bytes, true);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         errorText = tr("Cannot write the recorder configuration \"%1\": %2").arg(path, file.errorString());

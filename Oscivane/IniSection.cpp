@@ -50,7 +50,8 @@ bool WriteIniFile(const QList<IniSection> &sections, const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    QTextStream stream(&file);
+    QString text;
+    QTextStream stream(&text);
     for (const IniSection &section : sections) {
         stream << '[' << section.group;
         if (!section.name.isEmpty())
@@ -60,7 +61,10 @@ bool WriteIniFile(const QList<IniSection> &sections, const QString &path)
             stream << key.key << '=' << key.value << '\n';
     }
     stream.flush();
-    return stream.status() == QTextStream::Ok;
+    // The locale's encoding, unless the reader would not get the text back
+    // from it.
+    const QByteArray bytes = encodeForReaders(text);
+    return file.write(bytes) == bytes.size() && file.flush();
 }
 
 int FindIniSection(const QList<IniSection> &sections, const QString &group, const QString &name)

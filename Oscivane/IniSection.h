@@ -20,8 +20,9 @@ struct IniSection
 // empty line. False when the file cannot be opened (the list stays empty).
 bool ReadIniFile(QList<IniSection> &sections, const QString &path);
 
-// Replaces the file with the sections, in the stream's default encoding.
-// False when the file cannot be opened for writing.
+// Replaces the file with the sections, in the locale's encoding unless the
+// reader would misread that (then UTF-8). False when the file cannot be
+// opened or written.
 bool WriteIniFile(const QList<IniSection> &sections, const QString &path);
 
 // Index of the first section with exactly this group and name, or -1.

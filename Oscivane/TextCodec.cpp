@@ -46,6 +46,24 @@ bool IsCleanGbk(const QByteArray &bytes)
     return decodesCleanly("GBK", bytes);
 }
 
+QByteArray encodeForReaders(const QString &text)
+{
+    QTextCodec *utf8 = QTextCodec::codecForName("UTF-8");
+    QTextCodec *locale = QTextCodec::codecForLocale();
+    if (locale->canEncode(text)) {
+        const QByteArray bytes = locale->fromUnicode(text);
+        QTextCodec *detected = locale;
+        if (IsCleanUtf8(bytes))
+            detected = utf8;
+        else if (IsCleanGbk(bytes))
+            if (QTextCodec *gbk = QTextCodec::codecForName("GBK"))
+                detected = gbk;
+        if (detected->toUnicode(bytes) == text)
+            return bytes;
+    }
+    return utf8->fromUnicode(text);
+}
+
 bool DetectTextCodec(QTextStream &stream)
 {
     QIODevice *device = stream.device();

@@ -19,6 +19,12 @@ bool DetectTextCodec(QTextStream &stream);
 // a take that returns false. False when the file cannot be opened.
 bool readTextLines(const QString &path, const std::function<bool(const QString &line)> &take);
 
+// The text in the locale's encoding, as a text stream would write it. When
+// that cannot hold the text, or its bytes would be taken for another
+// encoding by DetectTextCodec, UTF-8, which the detection tries first, so
+// that the text always reads back as written.
+QByteArray encodeForReaders(const QString &text);
+
 // Byte-level checks behind the detection. Clean means no invalid sequence
 // and no sequence cut off at the end.
 bool IsCleanUtf8(const QByteArray &bytes);

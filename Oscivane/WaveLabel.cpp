@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QTextCodec>
 #include <QTextStream>
 
 namespace {
@@ -41,20 +40,6 @@ bool parseLabel(const QString &line, WaveLabel &label)
     label.boxY = truncatedNumber(fields[9]);
     label.boxSize = QSize(fields[10].toInt(), fields[11].toInt());
     return true;
-}
-
-// The locale's encoding, as for every text file the system writes, unless it
-// cannot hold some label text: then UTF-8, which the reader detects first.
-QTextCodec *labelCodec(const QList<WaveLabel> &labels)
-{
-    QTextCodec *locale = QTextCodec::codecForLocale();
-    for (const WaveLabel &label : labels) {
-        for (const QString *text : {&label.channelName, &label.text, &label.note, &label.fontFamily}) {
-            if (!locale->canEncode(*text))
-                return QTextCodec::codecForName("UTF-8");
-        }
-    }
-    return locale;
 }
 
 } // namespace
@@ -113,8 +98,8 @@ bool WriteLabelFile(const QList<WaveLabel> &labels, const QString &dirPath, cons
     QFile file(LabelFilePath(dirPath, baseName));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    QTextStream stream(&file);
-    stream.setCodec(labelCodec(labels));
+    QString text;
+    QTextStream stream(&text);
     const QLatin1Char comma(',');
     stream << labels.size() << '\n';
     for (const WaveLabel &label : labels) {
@@ -125,5 +110,8 @@ bool WriteLabelFile(const QList<WaveLabel> &labels, const QString &dirPath, cons
                << label.boxSize.height() << '\n';
     }
     stream.flush();
-    return stream.status() == QTextStream::Ok && file.error() == QFileDevice::NoError && file.flush();
+    // The locale's encoding, as for every text file the system writes,
+    // unless the reader would not get the texts back from it.
+    const QByteArray bytes = encodeForReaders(text);
+    return file.write(bytes) == bytes.size() && file.flush();
 }

@@ -348,6 +348,24 @@ private slots:
         QCOMPARE(desc, utf8("甲线 \xF0\xA0\xAE\xB7"));
     }
 
+    // GB2312 bytes that also form clean UTF-8 would be read as UTF-8 by the
+    // loader's detection: then every other character goes as a reference.
+    void saveReadsBackWhenBytesLookLikeUtf8()
+    {
+        CLBQConfigFile config;
+        DfrComponent component;
+        component.name = utf8("模");
+        config.components = {component};
+        const QString path = QStringLiteral("utf8like.AUX");
+        QVERIFY(config.Save(path));
+        QVERIFY(readAll(path).contains("name=\"&#x6A21;\""));
+
+        CLBQConfigFile back;
+        QVERIFY2(back.Load(path), qPrintable(back.errorText));
+        QCOMPARE(back.components.size(), 1);
+        QCOMPARE(back.components[0].name, utf8("模"));
+    }
+
     // Every component holds its four lists in a fixed order, even empty ones.
     void saveLayout()
     {

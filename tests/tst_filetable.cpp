@@ -604,6 +604,37 @@ private slots:
                               "dev/REC.CFG: 目标即源文件\n 导出失败"}));
     }
 
+    // A link already in the export directory is replaced itself; what it
+    // names (here another recording's file) stays as it was.
+    void exportReplacesLinkNotItsTarget_data()
+    {
+        QTest::addColumn<QString>("linkTarget");
+        QTest::addColumn<QByteArray>("targetContent");
+        QTest::newRow("link to another recording") << "data/rec/dev2/rec.dat" << QByteArray("O");
+        QTest::newRow("dangling link") << "out/elsewhere.dat" << QByteArray("<missing>");
+    }
+
+    void exportReplacesLinkNotItsTarget()
+    {
+        QFETCH(QString, linkTarget);
+        QFETCH(QByteArray, targetContent);
+        RecordingsTree tree;
+        QVERIFY(tree.isValid());
+        QVERIFY(writeTwoRecordings(tree));
+        QVERIFY(QDir().mkpath(tree.out("dev")));
+        const QString target = QFileInfo(tree.outDir()).path() + '/' + linkTarget;
+        QVERIFY(QFile::link(target, tree.out("dev/rec.dat")));
+        testsupport::seam().questionAnswers.enqueue(QMessageBox::Yes);
+
+        exportInto("dev", "rec.dat", tree.outDir());
+
+        QCOMPARE(testsupport::seam().count("question"), 1);
+        QCOMPARE(contentOf(target), targetContent);
+        QVERIFY(!QFileInfo(tree.out("dev/rec.dat")).isSymLink());
+        QCOMPARE(contentOf(tree.out("dev/rec.dat")), QByteArray("D"));
+        QCOMPARE(informationTexts(), QStringList({"导出成功"}));
+    }
+
     void exportFailedCopyKeepsExistingFile()
     {
         // Reading this file fails at once, even for root.

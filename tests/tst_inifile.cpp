@@ -177,6 +177,34 @@ private slots:
         QCOMPARE(dump(read), QString("[a|b_c]\nk=1\n[WaveToolEnv|DateSet]\nDateOption=1"));
     }
 
+    // Written in the locale's encoding while that reads back as written,
+    // else in UTF-8, which the reader's detection tries first.
+    void writeReadsBackInAnyLocale_data()
+    {
+        QTest::addColumn<QByteArray>("locale");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("GBK locale, GBK text") << QByteArray("GBK") << chinese << chineseGbk;
+        QTest::newRow("GBK bytes read as UTF-8")
+            << QByteArray("GBK") << QString::fromUtf8("模") << QByteArray("\xE6\xA8\xA1");
+        QTest::newRow("Latin-1 bytes read as GBK")
+            << QByteArray("ISO-8859-1") << QString::fromUtf8("éa") << QByteArray("\xC3\xA9" "a");
+        QTest::newRow("locale lacks it") << QByteArray("ISO-8859-1") << chinese << chineseUtf8;
+    }
+
+    void writeReadsBackInAnyLocale()
+    {
+        QFETCH(QByteArray, locale);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, bytes);
+        const testsupport::LocaleCodecScope scope(locale.constData());
+        QVERIFY(WriteIniFile({section("A", "", {{"k", value}})}, "codec.ini"));
+        QCOMPARE(readAll("codec.ini").toHex(), ("[A]\nk=" + bytes + "\n").toHex());
+        QList<IniSection> read;
+        QVERIFY(ReadIniFile(read, "codec.ini"));
+        QCOMPARE(dump(read), "[A|]\nk=" + value);
+    }
+
     void writeUnopenable()
     {
         QVERIFY(!WriteIniFile({section("A", "")}, "no-such-dir/x.ini"));

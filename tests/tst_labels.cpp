@@ -211,20 +211,31 @@ private slots:
         QCOMPARE(describeAll(back), QStringList{"|a|0|50||0|0|0|9|10|10x60"});
     }
 
-    // The locale's encoding is used while it can hold the texts; otherwise
-    // UTF-8, so that nothing turns into question marks.
+    // The locale's encoding is used while it can hold the texts and reads
+    // back as written; otherwise UTF-8, so that nothing turns into question
+    // marks or other characters.
     void encoding_data()
     {
+        QTest::addColumn<QByteArray>("locale");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("locale holds it") << QString::fromUtf8("é") << QByteArray("\xE9");
-        QTest::newRow("locale lacks it") << QString::fromUtf8("故障") << QByteArray("\xE6\x95\x85\xE9\x9A\x9C");
+        QTest::newRow("locale holds it") << QByteArray("ISO-8859-1") << QString::fromUtf8("é") << QByteArray("\xE9");
+        QTest::newRow("locale lacks it") << QByteArray("ISO-8859-1") << QString::fromUtf8("故障") << QByteArray("\xE6\x95\x85\xE9\x9A\x9C");
+        // Locale bytes that the reader's detection would take for another
+        // encoding: UTF-8 as well.
+        QTest::newRow("Latin-1 bytes read as GBK")
+            << QByteArray("ISO-8859-1") << QString::fromUtf8("éa") << QByteArray("\xC3\xA9" "a");
+        QTest::newRow("GBK bytes read as UTF-8")
+            << QByteArray("GBK") << QString::fromUtf8("模") << QByteArray("\xE6\xA8\xA1");
+        QTest::newRow("GBK bytes read as GBK")
+            << QByteArray("GBK") << QString::fromUtf8("故障") << QByteArray("\xB9\xCA\xD5\xCF");
     }
     void encoding()
     {
+        QFETCH(QByteArray, locale);
         QFETCH(QString, text);
         QFETCH(QByteArray, bytes);
-        const testsupport::LocaleCodecScope latin1("ISO-8859-1");
+        const testsupport::LocaleCodecScope scope(locale.constData());
         QVERIFY(WriteLabelFile({makeLabel("Ua", text, 1, 2)}, ".", "codec"));
         QCOMPARE(readAll("codec.LABEL"), "1\nUa," + bytes + ",1,,Arial,0,0,9,10,2,60,60\n");
         QList<WaveLabel> back;
