@@ -65,7 +65,12 @@ bool CComtradeFile::ReadDataFile()
         return false;
 
     SampleSeries series(*this, int(total));
-    SampleSeries::fillRateStamps(*this, cumulativeEndSamp, series.stamps(), total);
+    // The gap before a segment is its own period whether the end samples
+    // were cumulative or not: the first segment's extra step already stands
+    // for the previous period, and a second one would put the first two
+    // samples of a segment one period of the segment before apart (behind
+    // the cursor times, and a cycle short in a low-rate expansion).
+    SampleSeries::fillRateStamps(*this, false, series.stamps(), total);
     if (isAscii)
         return readAscii(*this, data, series, int(total));
     series.readRecords(data, int(total), false);

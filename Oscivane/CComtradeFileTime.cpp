@@ -313,7 +313,9 @@ qint64 CComtradeFile::DotToAbsTime(int dot) const
 {
     if (dot >= TotalDots())
         return qint64(startStamp);
-    return saturatingAdd(qint64(startStamp), DotToTime(dot));
+    // startStamp is the first sample's own time, so the sample's time is
+    // counted from the first sample, not from the trigger.
+    return saturatingAdd(qint64(startStamp), qint64(DotToTime(dot)) - firstSampleOffsetMs);
 }
 
 int CComtradeFile::TimeToDot(int time) const

@@ -321,6 +321,19 @@ private slots:
         QCOMPARE(rec->DotToAbsTime(1000), qint64(86401250));
     }
 
+    // The first sample lies at startStamp also when the trigger comes later.
+    void absoluteTimeFromTheFirstSample()
+    {
+        auto rec = makeRecording({1000}, {1000});
+        rec->startDateTime = QDateTime(QDate(1970, 1, 2), QTime(0, 0, 1, 250), Qt::UTC);
+        rec->triggerDateTime = rec->startDateTime.addMSecs(100);
+        rec->ComputeTimeBase();
+        QCOMPARE(rec->firstSampleOffsetMs, -100);
+        QCOMPARE(rec->DotToAbsTime(0), qint64(86401250));
+        QCOMPARE(rec->DotToAbsTime(100), qint64(86401350));
+        QCOMPARE(rec->DotToAbsTime(1000), qint64(86401250));
+    }
+
     // The stamp has a value before any time base is computed (the copy
     // assignment reads it).
     void startStampStartsAtZero()

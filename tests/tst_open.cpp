@@ -79,6 +79,7 @@ private slots:
     void failureAlwaysHasMessage();
     void recorderDocumentOfThisRecordingOnly();
     void expansionWhenExtensive();
+    void innerLowRateSegmentOfEndSamples();
 };
 
 void TestOpen::init()
@@ -344,6 +345,30 @@ void TestOpen::expansionWhenExtensive()
     QVERIFY(file->Open(slashed(dir), "rec.dat"));
     QCOMPARE(file->sampleRates, (QVector<double>{1000, 600}));
     QCOMPARE(file->analogChannels.at(0).samples.size(), file->TotalDots());
+}
+
+void TestOpen::innerLowRateSegmentOfEndSamples()
+{
+    // The usual configuration: cumulative end samples 100, 110, 210 for
+    // 1000 Hz, 50 Hz (10 values, 200 ms) and 1000 Hz. The 10 values span
+    // 200 ms, so 120 samples at 600 Hz.
+    QTemporaryDir dir;
+    QByteArray cfg(goodCfg);
+    cfg.replace("\n1\n1000,4\n", "\n3\n1000,100\n50,110\n1000,210\n");
+    QByteArray dat;
+    for (int i = 0; i < 210; ++i)
+        dat += QByteArray::number(i + 1) + ",0," + QByteArray::number(i % 7) + ",0\n";
+    QVERIFY(write(dir.path(), "rec.cfg", cfg));
+    QVERIFY(write(dir.path(), "rec.dat", dat));
+    CWaveToolEnv::Instance()->Extensive = true;
+    auto file = newRecording();
+    QVERIFY2(file->Open(slashed(dir), "rec.dat"), qPrintable(file->errorText));
+    QCOMPARE(file->sampleRates, (QVector<double>{1000, 600, 1000}));
+    QCOMPARE(file->segmentCounts, (QVector<qint32>{100, 120, 100}));
+    // The first sample after the low-rate part: 100 ms + 200 ms from the
+    // first sample, in the stamps and in the cursor times alike.
+    QCOMPARE(file->timeStamps.at(220), qint64(300000));
+    QCOMPARE(file->DotToTime(220) - file->firstSampleOffsetMs, 300);
 }
 
 OSCIVANE_TEST_MAIN(TestOpen)

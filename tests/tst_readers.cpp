@@ -30,14 +30,16 @@ private slots:
                                      << S{0, 1000, 2000, 3000, 4000} << QVector<int>{5};
         QTest::newRow("counts") << QVector<double>{1000, 500} << QVector<int>{3, 2} << false
                                 << S{0, 1000, 2000, 3000, 5000} << QVector<int>{3, 2};
+        // Cumulative or not, the two samples of the 500 Hz segment lie 2 ms
+        // apart, as the cursor times place them.
         QTest::newRow("end samples") << QVector<double>{1000, 500} << QVector<int>{3, 5} << true
-                                     << S{0, 1000, 2000, 3000, 4000} << QVector<int>{3, 2};
+                                     << S{0, 1000, 2000, 3000, 5000} << QVector<int>{3, 2};
         QTest::newRow("fractional rate") << QVector<double>{1200.7} << QVector<int>{4} << false
                                          << S{0, 833, 1666, 2500} << QVector<int>{4};
-        QTest::newRow("fractional rate, gap from it")
+        QTest::newRow("fractional rate, end samples")
             << QVector<double>{1200.7, 1000} << QVector<int>{2, 4} << true
-            << S{0, 833, 1666, 2499} << QVector<int>{2, 2};
-        QTest::newRow("fractional rate, gap from the next")
+            << S{0, 833, 1666, 2666} << QVector<int>{2, 2};
+        QTest::newRow("fractional rate, counts")
             << QVector<double>{1200.7, 1000} << QVector<int>{2, 2} << false
             << S{0, 833, 1666, 2666} << QVector<int>{2, 2};
         QTest::newRow("end samples going backwards")
@@ -274,7 +276,8 @@ private slots:
         QVERIFY(ascii->isAscii);
         QVERIFY(!binary->isAscii);
         QCOMPARE(binary->segmentCounts, (QVector<int>{4, 2}));
-        QCOMPARE(binary->timeStamps, (QVector<qint64>{0, 1000, 2000, 3000, 4000, 5000}));
+        // Cumulative end samples 4 and 6: the 500 Hz samples 2 ms apart.
+        QCOMPARE(binary->timeStamps, (QVector<qint64>{0, 1000, 2000, 3000, 4000, 6000}));
         QCOMPARE(binary->firstSampleOffsetMs, -4);
         // Sample 4 of Ia is missing: 0x8000 in the binary twin, 99999 in
         // the ASCII one.
