@@ -1,10 +1,14 @@
 #include "AsciiFieldScanner.h"
 
+#include "SafeNumbers.h"
+
+#include <QByteArray>
 #include <QString>
 #include <QStringRef>
 #include <QVector>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -39,11 +43,40 @@ bool exactMagnitude(const unsigned char *begin, const unsigned char *end, quint6
 }
 constexpr quint64 int64Limit = quint64(1) << 63; // |INT64_MIN|
 
+// A field that is no whole number of 64 bits may still be a number: a
+// decimal or exponent form ("12.5", "1e3") or digits beyond 64 bits. Such a
+// number gives its integer part (toward zero, saturated); false for text
+// that is no finite number.
+template <typename Text>
+bool decimalValue(const Text &text, qint64 &value)
+{
+    bool ok = false;
+    const double d = text.toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        return false;
+    value = truncateToInt64(d);
+    return true;
+}
+
+// decimalValue of the bytes [begin, end) of a plain field less its blanks
+// (0 for text); out of line, off the path of whole numbers.
+Q_NEVER_INLINE bool otherNumber(const unsigned char *begin, const unsigned char *end, qint64 &value)
+{
+    while (end > begin && isBlank(end[-1]))
+        --end;
+    value = 0;
+    if (decimalValue(QByteArray::fromRawData(reinterpret_cast<const char *>(begin), int(end - begin)),
+                     value))
+        return true;
+    value = 0;
+    return false;
+}
+
 } // namespace
 
 AsciiFieldScanner::AsciiFieldScanner(int wanted)
     : values(size_t(std::max(0, wanted)), 0)
-    , empty(size_t(std::max(0, wanted)), 0)
+    , kinds(size_t(std::max(0, wanted)), Empty)
     , wantedFields(std::max(0, wanted))
 {
 }
@@ -59,6 +92,7 @@ int AsciiFieldScanner::scan(const char *begin, const char *end)
         while (p < e && isBlank(*p))
             ++p;
         const bool blank = p >= e || *p == ',';
+        const unsigned char *fieldBegin = p;
         bool negative = false;
         if (p < e && (*p == '+' || *p == '-')) {
             negative = *p == '-';
@@ -73,9 +107,10 @@ int AsciiFieldScanner::scan(const char *begin, const char *end)
         const bool overflow = p - digitsBegin > 19 && !exactMagnitude(digitsBegin, p, magnitude);
         while (p < e && isBlank(*p))
             ++p;
-        bool number = digits && !overflow;
+        bool integer = digits && !overflow
+                       && (negative ? magnitude <= int64Limit : magnitude < int64Limit);
         if (p < e && *p != ',') {
-            number = false;
+            integer = false;
             for (; p < e && *p != ','; ++p) {
                 if (!isPlain(*p))
                     return scanSlow(begin, end);
@@ -83,12 +118,14 @@ int AsciiFieldScanner::scan(const char *begin, const char *end)
         }
         if (field < wantedFields) {
             qint64 value = 0;
-            if (number && negative && magnitude <= int64Limit)
-                value = qint64(0 - magnitude);
-            else if (number && !negative && magnitude < int64Limit)
-                value = qint64(magnitude);
+            bool number = integer;
+            if (integer) {
+                value = negative ? qint64(0 - magnitude) : qint64(magnitude);
+            } else if (!blank) {
+                number = otherNumber(fieldBegin, p, value);
+            }
             values[size_t(field)] = value;
-            empty[size_t(field)] = blank;
+            kinds[size_t(field)] = blank ? Empty : number ? Number : Text;
         }
         ++field;
         if (p >= e)
@@ -104,8 +141,13 @@ int AsciiFieldScanner::scanSlow(const char *begin, const char *end)
     const QVector<QStringRef> parts = line.splitRef(QLatin1Char(','), Qt::KeepEmptyParts);
     const int converted = std::min(parts.size(), wantedFields);
     for (int i = 0; i < converted; ++i) {
-        values[size_t(i)] = parts.at(i).toLongLong();
-        empty[size_t(i)] = parts.at(i).trimmed().isEmpty();
+        const QStringRef part = parts.at(i).trimmed();
+        bool number = false;
+        qint64 value = part.toLongLong(&number);
+        if (!number && !part.isEmpty())
+            number = decimalValue(part, value);
+        values[size_t(i)] = number ? value : 0;
+        kinds[size_t(i)] = part.isEmpty() ? Empty : number ? Number : Text;
     }
     return parts.size();
 }

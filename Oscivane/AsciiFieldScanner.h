@@ -8,8 +8,10 @@
 // Splits one line of an ASCII data file at "," and converts its leading
 // fields to integers, with the results of decoding the line as UTF-8,
 // simplifying its white space, splitting it keeping empty parts and
-// converting each part with QString::toLongLong (0 for a part that is not a
-// number or out of range). Lines of printable ASCII and blanks are
+// converting each part with QString::toLongLong; a part that is no whole
+// number of 64 bits but a finite number (a decimal or exponent form, or
+// more digits) gives its integer part toward zero, saturated; any other
+// part is text and gives 0. Lines of printable ASCII and blanks are
 // scanned straight from the bytes; any other byte sends the line through
 // that QString road, so both give the same numbers.
 class AsciiFieldScanner
@@ -25,7 +27,9 @@ public:
     // toLongLong gives it.
     qint64 longValue(int i) const { return values[size_t(i)]; }
     // Whether field i (as for longValue) held nothing but white space.
-    bool isEmpty(int i) const { return empty[size_t(i)] != 0; }
+    bool isEmpty(int i) const { return kinds[size_t(i)] == Empty; }
+    // Whether field i (as for longValue) held a number.
+    bool isNumber(int i) const { return kinds[size_t(i)] == Number; }
 
     // Whether the last scan had to take the QString road.
     bool usedFallback() const { return fallback; }
@@ -33,8 +37,10 @@ public:
 private:
     int scanSlow(const char *begin, const char *end);
 
+    enum Kind : char { Empty, Number, Text };
+
     std::vector<qint64> values;
-    std::vector<char> empty;
+    std::vector<Kind> kinds;
     int wantedFields;
     bool fallback = false;
 };

@@ -208,9 +208,9 @@ void SampleSeries::takeAsciiRow(const AsciiFieldScanner &scanner, qint32 *row, i
     for (size_t k = 0; k < channels; ++k) {
         const int field = int(k) + 2;
         // Judged on the whole value: a count beyond int is out of range,
-        // not a valid 0.
+        // not a valid 0; text that is no number is no reading either.
         const qint64 v = scanner.longValue(field);
-        const bool valid = v <= asciiHighest && v >= asciiLowest && !scanner.isEmpty(field);
+        const bool valid = v <= asciiHighest && v >= asciiLowest && scanner.isNumber(field);
         row[k] = valid ? qint32(v) : 0;
         if (!valid && k < analogData.size())
             validBits[k]->clearBit(index);

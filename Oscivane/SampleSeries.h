@@ -82,9 +82,9 @@ public:
 
     // The channel values of one scanned ASCII line (fields 2 onwards) as a
     // row for storeRows, for the sample at index. A value above 99998 or
-    // below -99999, or an empty field, marks a missing value: 0, with the
-    // validity bit of an analog channel cleared (status channels have none).
-    // Text that is not a number is a valid 0.
+    // below -99999, an empty field or text that is no number marks a
+    // missing value: 0, with the validity bit of an analog channel cleared
+    // (status channels have none).
     void takeAsciiRow(const AsciiFieldScanner &scanner, qint32 *row, int index);
 
     // Rows of channel values, one row of analogCount + digitalCount values

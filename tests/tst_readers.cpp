@@ -110,14 +110,25 @@ private slots:
         QTest::newRow("plus sign") << QByteArray("+7") << 7 << true;
         QTest::newRow("leading zeros") << QByteArray("007") << 7 << true;
         QTest::newRow("minus zero") << QByteArray("-0") << 0 << true;
-        QTest::newRow("exponent") << QByteArray("1e3") << 0 << true;
-        QTest::newRow("decimal point") << QByteArray("1.5") << 0 << true;
-        QTest::newRow("inner blank") << QByteArray("- 5") << 0 << true;
-        QTest::newRow("word") << QByteArray("abc") << 0 << true;
-        QTest::newRow("beyond 64 bits") << QByteArray("99999999999999999999") << 0 << true;
         QTest::newRow("unicode minus") << QByteArray("\xE2\x88\x92" "5") << -5 << true;
         QTest::newRow("no-break space") << QByteArray("\xC2\xA0" "5") << 5 << true;
-        QTest::newRow("full-width digit") << QByteArray("\xEF\xBC\x95") << 0 << true;
+        // Numbers written in other forms give their integer part.
+        QTest::newRow("exponent") << QByteArray("1e3") << 1000 << true;
+        QTest::newRow("decimal point") << QByteArray("1.5") << 1 << true;
+        QTest::newRow("negative decimal") << QByteArray(" -12.75 ") << -12 << true;
+        QTest::newRow("whole decimal") << QByteArray("100.0") << 100 << true;
+        QTest::newRow("decimal, no-break space") << QByteArray("\xC2\xA0" "2.5") << 2 << true;
+        QTest::newRow("largest valid decimal") << QByteArray("99998.9") << 99998 << true;
+        QTest::newRow("missing marker as decimal") << QByteArray("99999.0") << 0 << false;
+        // Text that is no number is no reading.
+        QTest::newRow("inner blank") << QByteArray("- 5") << 0 << false;
+        QTest::newRow("word") << QByteArray("abc") << 0 << false;
+        QTest::newRow("number and word") << QByteArray("12abc") << 0 << false;
+        QTest::newRow("not a number") << QByteArray("nan") << 0 << false;
+        QTest::newRow("infinity") << QByteArray("inf") << 0 << false;
+        QTest::newRow("full-width digit") << QByteArray("\xEF\xBC\x95") << 0 << false;
+        QTest::newRow("beyond 64 bits") << QByteArray("99999999999999999999") << 0 << false;
+        QTest::newRow("2^63") << QByteArray("9223372036854775808") << 0 << false;
         // Missing values: the marker range and empty fields.
         QTest::newRow("largest valid") << QByteArray("99998") << 99998 << true;
         QTest::newRow("smallest valid") << QByteArray("-99999") << -99999 << true;
@@ -452,10 +463,10 @@ private slots:
                                  "2,1000,-100000,99998,100000\n"
                                  "3,2000,7\n"             // too few fields: passed over
                                  "4,3000,8,9,1,extra\n"
-                                 "5,4000,abc,5,0\n"));   // the sixth line is missing
+                                 "5,4000,abc,5,0\n"));   // "abc" is no reading; the sixth line is missing
         QVERIFY(file->ReadStampedDataFile());
         QCOMPARE(file->analogChannels.at(0).samples, (QVector<qint32>{0, 0, 0, 8, 0, 0}));
-        QCOMPARE(validPattern(file->analogChannels.at(0).valid), QString("000110"));
+        QCOMPARE(validPattern(file->analogChannels.at(0).valid), QString("000100"));
         QCOMPARE(file->analogChannels.at(1).samples, (QVector<qint32>{-99999, 99998, 0, 9, 5, 0}));
         QCOMPARE(validPattern(file->analogChannels.at(1).valid), QString("110110"));
         QCOMPARE(statesOf(file->digitalChannels.at(0).states), (QVector<int>{1, 0, 0, 1, 0, 0}));
