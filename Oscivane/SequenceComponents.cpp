@@ -92,11 +92,14 @@ void CalcHarmonics(int signedOutput)
     const int orders = n <= 40 ? n / 2 : 20;
     for (int h = 1; h <= orders; ++h) {
         const CycleBasis basis(n, twoPi * h / n);
+        // The order at half the sampling rate has no mirror term to share its
+        // sum with (like the DC row): its peak is the sum / N, not 2 / N.
+        const double scale = 2 * h == n ? 1.0 : 2.0;
         double *out = rec.result[h];
         for (int i = n; i < count; ++i) {
             const Phasor v = centredPhasor(basis, x, dc, i);
-            out[i] = signedOutput != 0 ? 2.0 * v.re / n
-                                       : 2.0 * std::sqrt(v.re * v.re + v.im * v.im) / n;
+            out[i] = signedOutput != 0 ? scale * v.re / n
+                                       : scale * std::sqrt(v.re * v.re + v.im * v.im) / n;
         }
         fillFirstCycle(out, n, count);
     }

@@ -425,6 +425,11 @@ private slots:
         QTest::newRow("4000 Hz capped at 20")
             << 4000 << 20 << 2.5 << QVector<int>{1, 7, 20} << QVector<double>{8, 1, 0.25}
             << QVector<double>{0, 90, -30};
+        // Order N/2 alternates sign from sample to sample: peak 3, not 6.
+        QTest::newRow("half the rate at 1000") << 1000 << 10 << 1.0 << QVector<int>{1, 10}
+                                              << QVector<double>{10, 3} << QVector<double>{30, 0};
+        QTest::newRow("half the rate at 2000") << 2000 << 20 << 0.0 << QVector<int>{3, 20}
+                                              << QVector<double>{4, 2} << QVector<double>{-60, 180};
         QTest::newRow("50 Hz: DC only") << 50 << 0 << 3.0 << QVector<int>{} << QVector<double>{}
                                         << QVector<double>{};
     }
