@@ -1,4 +1,5 @@
 #include "GuiSupport.h"
+#include "PaintLog.h"
 #include "PlainStatusTraces.h"
 #include "TestSupport.h"
 
@@ -398,6 +399,36 @@ private slots:
             for (int x = 5; x < 25 && !found; ++x)
                 found = hasColour(image, x, y, text);
         QVERIFY(found);
+    }
+
+    void valueIsLineCSample_data()
+    {
+        QTest::addColumn<double>("zoomX");
+        QTest::addColumn<bool>("onesFrom5"); // S0 is 1 from sample 5 on, else up to 4
+        QTest::addColumn<bool>("shown");
+        // Line C on sample 5. At zoom 1/4 a sample is half a pixel wide:
+        // samples 4 and 5 share pixel int(5 x 2 x 0.25) = 2, whose first
+        // sample is 4. The value is still sample 5's, as the cursor box
+        // and the analog names read it.
+        QTest::newRow("zoom 1, 1 from 5") << 1.0 << true << true;
+        QTest::newRow("zoom 1, 1 up to 4") << 1.0 << false << false;
+        QTest::newRow("zoom 1/4, 1 from 5") << 0.25 << true << true;
+        QTest::newRow("zoom 1/4, 1 up to 4") << 0.25 << false << false;
+        QTest::newRow("zoom 1/32, 1 from 5") << 0.03125 << true << true;
+    }
+
+    void valueIsLineCSample()
+    {
+        QFETCH(double, zoomX);
+        QFETCH(bool, onesFrom5);
+        QFETCH(bool, shown);
+        Pane p(oneSegment(20, 1000.0, {}, {{"S0", statesOf(20, [onesFrom5](int j) { return (j >= 5) == onesFrom5; })}}));
+        p.display().zoomX = zoomX;
+        paintlog::Device device(200, 120);
+        QPainter painter(&device);
+        p.pane->DrawLineCValues(&painter, 5.1);
+        painter.end();
+        QCOMPARE(device.textsEqual("1").size(), shown ? 1 : 0);
     }
 
     void modeHiddenPaintsNothing()
