@@ -676,6 +676,34 @@ private slots:
         QVERIFY(hasColour(image, 3, 16, QColor(Qt::white)));
     }
 
+    void printRowAcrossPieces()
+    {
+        // S0 is 1 for samples 4 .. 7 (x 8 .. 14): row 0 has its base line
+        // at 20 and its top line at 20 - 13 = 7. Cut at y 15 (as a page
+        // boundary cuts a row), the upper piece holds the top line of the
+        // 1-run, the lower one the base line outside it, and neither shows
+        // the channel at 0 where it is 1.
+        Pane p(oneSegment(10, 1000.0, {},
+                          {{"S0", statesOf(10, [](int i) { return i >= 4 && i < 8; })},
+                           {"S1", statesOf(10, [](int) { return 0; })}}));
+        const QColor black(Qt::black);
+        const auto piece = [&p](int top, int height) {
+            QImage image(20, height, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            p.pane->DrawPrint(&painter, QRect(0, top, 20, height), QPoint(0, -top), false);
+            return image;
+        };
+        const QImage upper = piece(0, 15);
+        QVERIFY(hasColour(upper, 10, 7, black));
+        QVERIFY(hasColour(upper, 8, 12, black)); // the rise, cut at the piece's edge
+        const QImage lower = piece(15, 25);
+        QVERIFY(hasColour(lower, 4, 20 - 15, black));
+        QVERIFY(hasColour(lower, 16, 20 - 15, black));
+        QVERIFY(hasColour(lower, 11, 20 - 15, QColor(Qt::white)));
+        QVERIFY(hasColour(lower, 8, 17 - 15, black)); // the rise's lower part
+    }
+
     void noRecording()
     {
         CDigitalShow pane;
