@@ -144,10 +144,11 @@ void CDigitalShow::DrawLineCValues(QPainter *painter, double dot)
     const int x = recording->DotToX(d);
     if (x == -1)
         return;
-    const double at = recording->XToDot(x) + 0.1;
-    const int s = truncateToInt(at);
-    if (s < 0 || s >= recording->TotalDots())
-        return;
+    // The values are the cursor's own sample, as the cursor box and the
+    // analog names read it. Going back from its pixel (XToDot) gives the
+    // first sample drawn there, an earlier one when the zoom puts several
+    // samples on one pixel.
+    const int s = d;
     const qint64 X = qint64(x) - hScroll;
     if (X < rect().left() || X > rect().right())
         return;

@@ -60,7 +60,28 @@ void CDigitalShow::DrawPrint(QPainter *painter, const QRect &rect, QPoint offset
         painter->setPen(Qt::SolidLine);
         if (colour)
             painter->setPen(statusPen(d.digitalColor[i], d.digitalPenWidth[i], d.digitalPenStyle[i]));
+        // A row that the piece's top or bottom edge cuts (a page boundary)
+        // is drawn whole and clipped there, so that each page shows its
+        // part of the row. Leaving out the points beyond the edge instead
+        // joined the remaining ones across them: a 1-run printed as 0 on
+        // one page and the rest of the row was lost on the other.
+        const bool cut = y - band < r.top() || y > r.bottom();
+        if (cut) {
+            // Only the top and bottom are cut: sideways the trace keeps its
+            // pen's whole width, as in the rows the edges do not cut.
+            const qint64 spread = qint64(std::min(painter->pen().widthF(), 4096.0)) + 1;
+            const qint64 left = qint64(r.left()) + offset.x() - spread;
+            const qint64 right = qint64(r.right()) + offset.x() + spread;
+            const qint64 top = qint64(r.top()) + offset.y();
+            const qint64 bottom = qint64(r.bottom()) + offset.y();
+            painter->save();
+            painter->setClipRect(QRect(QPoint(narrowToInt(left), narrowToInt(top)),
+                                       QPoint(narrowToInt(right), narrowToInt(bottom))),
+                                 Qt::IntersectClip);
+        }
         printTrace(painter, r, offset, segments, i, int(y), band);
+        if (cut)
+            painter->restore();
         if (!printChannelLabels(painter, rect, offset, colour, i, int(y), band))
             break;
     }
@@ -87,9 +108,7 @@ void CDigitalShow::printTrace(QPainter *painter, const QRect &r, QPoint offset,
             const int state = index < states.size() ? quint8(states.at(int(index))) : 0;
             const qint64 px = sx + pitch.width(j);
             const int py = state == 1 ? high : y;
-            if (py < r.top())
-                continue;
-            if (px > r.right() || py > r.bottom())
+            if (px > r.right())
                 break;
             const QPoint p(int(px), py);
             if (first) {

@@ -63,8 +63,10 @@ PageGrid PageGrid::build(const PrintOption &option, const QSize &page, const Pri
     grid.dgtH = std::max(positiveHeight(dgtNames), positiveHeight(content.dgtWaves));
     grid.timeH = positiveHeight(content.timeAxis);
 
+    // A row takes just the height between the two axes: whatever a row
+    // drew below that would lie under the lower mask and be on no page.
     grid.bandH = bandOrTen(double(grid.pageH) - 2.0 * grid.timeH - option.topMargin
-                           - option.bottomMargin + 10.0);
+                           - option.bottomMargin);
     grid.bandW = bandOrTen(double(grid.pageW) - grid.nameW - option.leftMargin - option.rightMargin);
 
     if (option.rangeOnly) {

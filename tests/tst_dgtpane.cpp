@@ -1,4 +1,5 @@
 #include "GuiSupport.h"
+#include "PaintLog.h"
 #include "PlainStatusTraces.h"
 #include "TestSupport.h"
 
@@ -400,6 +401,36 @@ private slots:
         QVERIFY(found);
     }
 
+    void valueIsLineCSample_data()
+    {
+        QTest::addColumn<double>("zoomX");
+        QTest::addColumn<bool>("onesFrom5"); // S0 is 1 from sample 5 on, else up to 4
+        QTest::addColumn<bool>("shown");
+        // Line C on sample 5. At zoom 1/4 a sample is half a pixel wide:
+        // samples 4 and 5 share pixel int(5 x 2 x 0.25) = 2, whose first
+        // sample is 4. The value is still sample 5's, as the cursor box
+        // and the analog names read it.
+        QTest::newRow("zoom 1, 1 from 5") << 1.0 << true << true;
+        QTest::newRow("zoom 1, 1 up to 4") << 1.0 << false << false;
+        QTest::newRow("zoom 1/4, 1 from 5") << 0.25 << true << true;
+        QTest::newRow("zoom 1/4, 1 up to 4") << 0.25 << false << false;
+        QTest::newRow("zoom 1/32, 1 from 5") << 0.03125 << true << true;
+    }
+
+    void valueIsLineCSample()
+    {
+        QFETCH(double, zoomX);
+        QFETCH(bool, onesFrom5);
+        QFETCH(bool, shown);
+        Pane p(oneSegment(20, 1000.0, {}, {{"S0", statesOf(20, [onesFrom5](int j) { return (j >= 5) == onesFrom5; })}}));
+        p.display().zoomX = zoomX;
+        paintlog::Device device(200, 120);
+        QPainter painter(&device);
+        p.pane->DrawLineCValues(&painter, 5.1);
+        painter.end();
+        QCOMPARE(device.textsEqual("1").size(), shown ? 1 : 0);
+    }
+
     void modeHiddenPaintsNothing()
     {
         Pane p(fourRows());
@@ -643,6 +674,34 @@ private slots:
         QVERIFY(hasColour(image, 6, 11, black));
         QVERIFY(hasColour(image, 12, 16, black));
         QVERIFY(hasColour(image, 3, 16, QColor(Qt::white)));
+    }
+
+    void printRowAcrossPieces()
+    {
+        // S0 is 1 for samples 4 .. 7 (x 8 .. 14): row 0 has its base line
+        // at 20 and its top line at 20 - 13 = 7. Cut at y 15 (as a page
+        // boundary cuts a row), the upper piece holds the top line of the
+        // 1-run, the lower one the base line outside it, and neither shows
+        // the channel at 0 where it is 1.
+        Pane p(oneSegment(10, 1000.0, {},
+                          {{"S0", statesOf(10, [](int i) { return i >= 4 && i < 8; })},
+                           {"S1", statesOf(10, [](int) { return 0; })}}));
+        const QColor black(Qt::black);
+        const auto piece = [&p](int top, int height) {
+            QImage image(20, height, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            p.pane->DrawPrint(&painter, QRect(0, top, 20, height), QPoint(0, -top), false);
+            return image;
+        };
+        const QImage upper = piece(0, 15);
+        QVERIFY(hasColour(upper, 10, 7, black));
+        QVERIFY(hasColour(upper, 8, 12, black)); // the rise, cut at the piece's edge
+        const QImage lower = piece(15, 25);
+        QVERIFY(hasColour(lower, 4, 20 - 15, black));
+        QVERIFY(hasColour(lower, 16, 20 - 15, black));
+        QVERIFY(hasColour(lower, 11, 20 - 15, QColor(Qt::white)));
+        QVERIFY(hasColour(lower, 8, 17 - 15, black)); // the rise's lower part
     }
 
     void noRecording()

@@ -51,9 +51,9 @@ TestRecording sixAndFive()
 }
 
 // A frame in a 600 x 400 host: with the name column 300 wide, pages are cut
-// into bands 260 wide (600 - 300 - 20 - 20) and 310 high
-// (400 - 2 x 30 - 20 - 20 + 10): 1000 / 260 + 1 = 4 columns and
-// (360 + 100) / 310 + 1 = 2 rows.
+// into bands 260 wide (600 - 300 - 20 - 20) and 300 high
+// (400 - 2 x 30 - 20 - 20): 1000 / 260 + 1 = 4 columns and
+// (360 + 100) / 300 + 1 = 2 rows.
 struct View : HostedFrame
 {
     explicit View(bool withRecording = true) : HostedFrame(QSize(600, 400))

@@ -52,7 +52,7 @@ TestRecording sixAndFive()
 // A frame inside a host widget of the given size, as the wave widget holds
 // it; the host's size is the logical extent of the pages. With the default
 // name column width of 300 and a 600 x 400 host, a page is cut into bands
-// 260 wide (600 - 300 - 20 - 20) and 310 high (400 - 2 x 30 - 20 - 20 + 10).
+// 260 wide (600 - 300 - 20 - 20) and 300 high (400 - 2 x 30 - 20 - 20).
 struct View : HostedFrame
 {
     explicit View(const QSize &size = QSize(600, 400), bool show = true) : HostedFrame(size)
@@ -122,28 +122,28 @@ private slots:
         QTest::addColumn<int>("rows");
         QTest::addColumn<QRect>("firstAndLastColumn"); // (first start, first width, last start, last width)
 
-        // bandW = 600 - 100 - 40 = 460, bandH = 400 - 60 - 40 + 10 = 310.
-        QTest::newRow("exact multiples") << QSize(600, 400) << contentOf(100, 920, 400, 220) << false
-                                         << 460 << 310 << 3 << 3 << QRect(0, 460, 920, 460);
+        // bandW = 600 - 100 - 40 = 460, bandH = 400 - 60 - 40 = 300.
+        QTest::newRow("exact multiples") << QSize(600, 400) << contentOf(100, 920, 400, 200) << false
+                                         << 460 << 300 << 3 << 3 << QRect(0, 460, 920, 460);
         QTest::newRow("remainders") << QSize(600, 400) << contentOf(100, 1000, 400, 100) << false
-                                    << 460 << 310 << 3 << 2 << QRect(0, 460, 920, 460);
+                                    << 460 << 300 << 3 << 2 << QRect(0, 460, 920, 460);
         QTest::newRow("no content") << QSize(600, 400) << contentOf(100, 0, 0, 0) << false << 460
-                                    << 310 << 1 << 1 << QRect(0, 460, 0, 460);
-        // 100 - 100 - 40 and 80 - 60 - 40 + 10 are below 1: bands of 10.
+                                    << 300 << 1 << 1 << QRect(0, 460, 0, 460);
+        // 100 - 100 - 40 and 80 - 60 - 40 are below 1: bands of 10.
         QTest::newRow("tiny page") << QSize(100, 80) << contentOf(100, 35, 25, 0) << false << 10
                                    << 10 << 4 << 3 << QRect(0, 10, 30, 10);
-        // bandH = 90 - 60 - 40 + 10 = 0 becomes 10 as well.
-        QTest::newRow("band height zero") << QSize(600, 90) << contentOf(100, 100, 25, 0) << false
+        // bandH = 100 - 60 - 40 = 0 becomes 10 as well.
+        QTest::newRow("band height zero") << QSize(600, 100) << contentOf(100, 100, 25, 0) << false
                                           << 460 << 10 << 1 << 3 << QRect(0, 460, 0, 460);
         // Line B at 100, Line C at 600: x0 = 95, x1 = 605, 510 / 460 = 1.
         QTest::newRow("range") << QSize(600, 400) << contentOf(100, 920, 400, 100, 100, 600) << true
-                               << 460 << 310 << 2 << 2 << QRect(95, 460, 555, 50);
+                               << 460 << 300 << 2 << 2 << QRect(95, 460, 555, 50);
         // Line C left of Line B: x0 = 105, x1 = 595, 490 / 460 = 1.
         QTest::newRow("range reversed") << QSize(600, 400) << contentOf(100, 920, 400, 100, 600, 100)
-                                        << true << 460 << 310 << 2 << 2 << QRect(105, 460, 565, 30);
+                                        << true << 460 << 300 << 2 << 2 << QRect(105, 460, 565, 30);
         // Clamped to 0 .. 920; 920 / 460 = 2 gives a last column of no width.
         QTest::newRow("range clamped") << QSize(600, 400) << contentOf(100, 920, 400, 100, 2, 2000)
-                                       << true << 460 << 310 << 3 << 2 << QRect(0, 460, 920, 0);
+                                       << true << 460 << 300 << 3 << 2 << QRect(0, 460, 920, 0);
     }
 
     void pageGrid()
@@ -194,21 +194,21 @@ private slots:
         QTest::addColumn<QRect>("analog");
         QTest::addColumn<QPoint>("status");
 
-        // bandH 310 throughout. Analog 400 ends on row 1 after 90, which
-        // leaves 220 of that row to the status rows.
-        QTest::newRow("analog band") << 400 << 500 << true << true << 0 << QRect(0, 310, 0, 0) << QPoint(0, 0);
-        QTest::newRow("analog end") << 400 << 500 << true << true << 1 << QRect(310, 90, 90, 1) << QPoint(0, 220);
-        QTest::newRow("status after") << 400 << 500 << true << true << 2 << QRect(400, 0, 0, 1) << QPoint(220, 280);
-        // 620 = 2 x 310: the status rows start on a row of their own.
-        QTest::newRow("exact analog") << 620 << 100 << true << true << 1 << QRect(310, 310, 0, 0) << QPoint(0, 0);
-        QTest::newRow("exact analog next") << 620 << 100 << true << true << 2 << QRect(620, 0, 0, 1) << QPoint(0, 100);
-        // 400 + 220 = 620: the last row holds nothing.
-        QTest::newRow("exact total last") << 400 << 220 << true << true << 2 << QRect(400, 0, 0, 1) << QPoint(220, 0);
+        // bandH 300 throughout. Analog 400 ends on row 1 after 100, which
+        // leaves 200 of that row to the status rows.
+        QTest::newRow("analog band") << 400 << 500 << true << true << 0 << QRect(0, 300, 0, 0) << QPoint(0, 0);
+        QTest::newRow("analog end") << 400 << 500 << true << true << 1 << QRect(300, 100, 100, 1) << QPoint(0, 200);
+        QTest::newRow("status after") << 400 << 500 << true << true << 2 << QRect(400, 0, 0, 1) << QPoint(200, 300);
+        // 600 = 2 x 300: the status rows start on a row of their own.
+        QTest::newRow("exact analog") << 600 << 100 << true << true << 1 << QRect(300, 300, 0, 0) << QPoint(0, 0);
+        QTest::newRow("exact analog next") << 600 << 100 << true << true << 2 << QRect(600, 0, 0, 1) << QPoint(0, 100);
+        // 400 + 200 = 600: the last row holds nothing.
+        QTest::newRow("exact total last") << 400 << 200 << true << true << 2 << QRect(400, 0, 0, 1) << QPoint(200, 0);
         // Analog off: the status rows take whole bands from row 0.
-        QTest::newRow("no analog 0") << 400 << 500 << false << true << 0 << QRect(0, 0, 0, 1) << QPoint(0, 310);
-        QTest::newRow("no analog 1") << 400 << 500 << false << true << 1 << QRect(0, 0, 0, 1) << QPoint(310, 190);
+        QTest::newRow("no analog 0") << 400 << 500 << false << true << 0 << QRect(0, 0, 0, 1) << QPoint(0, 300);
+        QTest::newRow("no analog 1") << 400 << 500 << false << true << 1 << QRect(0, 0, 0, 1) << QPoint(300, 200);
         QTest::newRow("no analog 2") << 400 << 500 << false << true << 2 << QRect(0, 0, 0, 1) << QPoint(500, 0);
-        QTest::newRow("no status") << 400 << 500 << true << false << 1 << QRect(310, 90, 90, 1) << QPoint(0, 0);
+        QTest::newRow("no status") << 400 << 500 << true << false << 1 << QRect(300, 100, 100, 1) << QPoint(0, 0);
     }
 
     void pageRows()
@@ -224,8 +224,8 @@ private slots:
         option.printAnalog = printAnalog;
         option.printDigital = printDigital;
         const PageGrid grid = PageGrid::build(option, QSize(600, 400), contentOf(100, 920, anaH, dgtH));
-        QCOMPARE(grid.bandH, 310);
-        QCOMPARE(grid.rowCount(), (anaH + dgtH) / 310 + 1);
+        QCOMPARE(grid.bandH, 300);
+        QCOMPARE(grid.rowCount(), (anaH + dgtH) / 300 + 1);
         const PageRow r = grid.row(row);
         QCOMPARE(r.anaY, analog.x());
         QCOMPARE(r.anaRowH, analog.y());
@@ -238,31 +238,32 @@ private slots:
 
     void pagePieces()
     {
-        // Row 1 ends the analog content after 90 (anaPart) and column 1
+        // Row 1 ends the analog content after 100 (anaPart) and column 1
         // starts at 460.
         const PageGrid grid = PageGrid::build(PrintOption(), QSize(600, 400), contentOf(100, 920, 400, 500));
         const PagePieces p = grid.pieces(1, 1);
         QVERIFY(p.analogRow);
         QVERIFY(p.statusRow);
-        QCOMPARE(p.anaNames, QRect(0, 310, 100, 90));
-        QCOMPARE(p.anaNamesOffset, QPoint(20, 30 + 20 - 310));
-        QCOMPARE(p.anaWaves, QRect(460, 310, 460, 90));
-        QCOMPARE(p.anaWavesOffset, QPoint(100 + 20 - 460, 30 + 20 - 310));
-        QCOMPARE(p.dgtNames, QRect(0, 0, 100, 220));
-        QCOMPARE(p.dgtNamesOffset, QPoint(20, 90 + 30 + 20));
-        QCOMPARE(p.dgtWaves, QRect(460, 0, 460, 220));
-        QCOMPARE(p.dgtWavesOffset, QPoint(100 + 20 - 460, 90 + 30 + 20));
+        QCOMPARE(p.anaNames, QRect(0, 300, 100, 100));
+        QCOMPARE(p.anaNamesOffset, QPoint(20, 30 + 20 - 300));
+        QCOMPARE(p.anaWaves, QRect(460, 300, 460, 100));
+        QCOMPARE(p.anaWavesOffset, QPoint(100 + 20 - 460, 30 + 20 - 300));
+        QCOMPARE(p.dgtNames, QRect(0, 0, 100, 200));
+        QCOMPARE(p.dgtNamesOffset, QPoint(20, 100 + 30 + 20));
+        QCOMPARE(p.dgtWaves, QRect(460, 0, 460, 200));
+        QCOMPARE(p.dgtWavesOffset, QPoint(100 + 20 - 460, 100 + 30 + 20));
         QCOMPARE(p.masks[0], QRect(0, 0, 600, 50));
         QCOMPARE(p.masks[1], QRect(0, 0, 20, 400));
         QCOMPARE(p.masks[2], QRect(0, 350, 600, 50));
         QCOMPARE(p.masks[3], QRect(580, 0, 20, 400));
         QCOMPARE(p.timeAxis, QRect(460, 0, 460, 30));
         QCOMPARE(p.topAxisOffset, QPoint(100 + 20 - 460, 20));
-        QCOMPARE(p.bottomAxisOffset, QPoint(100 + 20 - 460, 30 + 310 + 20));
+        // The lower axis starts where the lower mask does.
+        QCOMPARE(p.bottomAxisOffset, QPoint(100 + 20 - 460, 30 + 300 + 20));
         QCOMPARE(p.lineX[0], 20);
         QCOMPARE(p.lineX[1], 120);
         QCOMPARE(p.lineTop, 50);
-        QCOMPARE(p.lineBottom, 310 + 20 + 30);
+        QCOMPARE(p.lineBottom, 300 + 20 + 30);
         QCOMPARE(p.footerRect, QRect(20, 380, 600, 20));
 
         // A row filled by analog content has no status piece.
@@ -309,7 +310,7 @@ private slots:
 
     void printIntoPdf()
     {
-        // 1000 / 260 + 1 = 4 columns, (360 + 100) / 310 + 1 = 2 rows. The
+        // 1000 / 260 + 1 = 4 columns, (360 + 100) / 300 + 1 = 2 rows. The
         // logical page may come out one unit smaller from the scale; the
         // counts stay.
         QTemporaryDir dir;
@@ -328,7 +329,7 @@ private slots:
     {
         // A wave widget that never got a size prints on A4 at screen
         // resolution: (1123 - 300 - 40) = 783 wide bands give 2 columns,
-        // 794 - 60 - 40 + 10 = 704 high ones 1 row; not bands of 10.
+        // 794 - 60 - 40 = 694 high ones 1 row; not bands of 10.
         QTemporaryDir dir;
         const QString path = dir.filePath("unsized.pdf");
         View view(QSize(0, 0), false);
@@ -371,7 +372,7 @@ private slots:
         View view;
         const QImage image = pageImage(*view.frame, 0, 0);
         // Margins: left, right, top above the axis, bottom between the band
-        // and the lower axis (row 0 ends at 50 + 310 = 360).
+        // and the lower axis (row 0 ends at 50 + 300 = 350).
         QVERIFY(hasColour(image, 10, 200, Qt::white));
         QVERIFY(hasColour(image, 590, 200, Qt::white));
         QVERIFY(hasColour(image, 400, 5, Qt::white));
@@ -384,12 +385,12 @@ private slots:
     void footerLines()
     {
         // Lines at L = 20 and nameW + L = 320, from 50 down to the end of
-        // the row: 360 on row 0, 50 + 50 + 100 = 200 on row 1.
+        // the row: 350 on row 0, 50 + 60 + 100 = 210 on row 1.
         View view;
         const QImage first = pageImage(*view.frame, 0, 0);
         for (int x : {20, 320}) {
             QVERIFY(hasColour(first, x, 55, Qt::black));
-            QVERIFY(hasColour(first, x, 355, Qt::black));
+            QVERIFY(hasColour(first, x, 345, Qt::black));
         }
         const QImage second = pageImage(*view.frame, 1, 0);
         QVERIFY(hasColour(second, 20, 195, Qt::black));
@@ -400,10 +401,10 @@ private slots:
 
     void statusRowsFollowAnalog()
     {
-        // Analog 360 fills row 0 (310) and ends on row 1 after 50, under
-        // which the status rows start at 50 + 30 + 20 = 100 and end by 200.
+        // Analog 360 fills row 0 (300) and ends on row 1 after 60, under
+        // which the status rows start at 60 + 30 + 20 = 110 and end by 210.
         // The last analog band (content 300 .. 360) lies above them, its
-        // zero trace on the band's base line at 50 + 330 - 310 = 70.
+        // zero trace on the band's base line at 50 + 330 - 300 = 80.
         View view;
         for (int i = 0; i < 5; ++i)
             view.rec->display.digitalColor[i] = statusBlue;
@@ -417,9 +418,31 @@ private slots:
         const QImage second = pageImage(*view.frame, 1, 0);
         const QVector<int> rows = rowsWith(second, 321, statusBlue);
         QVERIFY(!rows.isEmpty());
-        QVERIFY2(rows.first() >= 100, qPrintable(QString::number(rows.first())));
-        QVERIFY2(rows.last() <= 200, qPrintable(QString::number(rows.last())));
-        QCOMPARE(rowsWith(second, 321, analogGreen), QVector<int>({70}));
+        QVERIFY2(rows.first() >= 110, qPrintable(QString::number(rows.first())));
+        QVERIFY2(rows.last() <= 210, qPrintable(QString::number(rows.last())));
+        QCOMPARE(rowsWith(second, 321, analogGreen), QVector<int>({80}));
+    }
+
+    void bandEdgesPrintedOnce()
+    {
+        // A first band of 90 puts the base lines at content y 45, 120, 180,
+        // 240, 300 and 360. Each shows on exactly one page of the column:
+        // none may fall under the lower mask at a page's end (what lies in
+        // the band between the two axes is the content the row takes).
+        View view;
+        for (int i = 0; i < 6; ++i)
+            view.rec->display.analogColor[i] = analogGreen;
+        view.rec->display.analogHeight[0] = 90;
+        const PageGrid grid = PagePainter(*view.frame).layout(QSize(600, 400));
+        QVector<int> seen;
+        for (int i = 0; i < grid.rowCount(); ++i) {
+            const PageRow r = grid.row(i);
+            for (int y : rowsWith(pageImage(*view.frame, i, 0), 321, analogGreen)) {
+                if (y >= 50 && y < 50 + r.anaRowH)
+                    seen.append(y - 50 + r.anaY);
+            }
+        }
+        QCOMPARE(seen, QVector<int>({45, 120, 180, 240, 300, 360}));
     }
 
     void footerTexts()
