@@ -36,6 +36,19 @@ bool write(const QString &dir, const QString &name, const QByteArray &bytes)
     return testsupport::writeFile(dir + QLatin1Char('/') + name, bytes);
 }
 
+// rec.cfg from goodCfg with the rate lines given (count line first) and an
+// ASCII rec.dat of that many samples: one analog channel counting 0..6, one
+// status channel at 0.
+bool writeRateRecording(const QString &dir, const QByteArray &rateLines, int samples)
+{
+    QByteArray cfg(goodCfg);
+    cfg.replace("\n1\n1000,4\n", "\n" + rateLines);
+    QByteArray dat;
+    for (int i = 0; i < samples; ++i)
+        dat += QByteArray::number(i + 1) + ",0," + QByteArray::number(i % 7) + ",0\n";
+    return write(dir, "rec.cfg", cfg) && write(dir, "rec.dat", dat);
+}
+
 // A good recording named base, with the configuration and data files under
 // the given names.
 void writeRecording(const QString &dir, const QString &cfgName, const QString &datName)
@@ -331,13 +344,7 @@ void TestOpen::expansionWhenExtensive()
     // 1000 Hz (100 samples) then 50 Hz (10 values): expanded only when the
     // setting asks for it.
     QTemporaryDir dir;
-    QByteArray cfg(goodCfg);
-    cfg.replace("\n1\n1000,4\n", "\n2\n1000,100\n50,110\n");
-    QByteArray dat;
-    for (int i = 0; i < 110; ++i)
-        dat += QByteArray::number(i + 1) + ",0," + QByteArray::number(i % 7) + ",0\n";
-    QVERIFY(write(dir.path(), "rec.cfg", cfg));
-    QVERIFY(write(dir.path(), "rec.dat", dat));
+    QVERIFY(writeRateRecording(dir.path(), "2\n1000,100\n50,110\n", 110));
     auto file = newRecording();
     QVERIFY2(file->Open(slashed(dir), "rec.dat"), qPrintable(file->errorText));
     QCOMPARE(file->sampleRates, (QVector<double>{1000, 50}));
@@ -353,13 +360,7 @@ void TestOpen::innerLowRateSegmentOfEndSamples()
     // 1000 Hz, 50 Hz (10 values, 200 ms) and 1000 Hz. The 10 values span
     // 200 ms, so 120 samples at 600 Hz.
     QTemporaryDir dir;
-    QByteArray cfg(goodCfg);
-    cfg.replace("\n1\n1000,4\n", "\n3\n1000,100\n50,110\n1000,210\n");
-    QByteArray dat;
-    for (int i = 0; i < 210; ++i)
-        dat += QByteArray::number(i + 1) + ",0," + QByteArray::number(i % 7) + ",0\n";
-    QVERIFY(write(dir.path(), "rec.cfg", cfg));
-    QVERIFY(write(dir.path(), "rec.dat", dat));
+    QVERIFY(writeRateRecording(dir.path(), "3\n1000,100\n50,110\n1000,210\n", 210));
     CWaveToolEnv::Instance()->Extensive = true;
     auto file = newRecording();
     QVERIFY2(file->Open(slashed(dir), "rec.dat"), qPrintable(file->errorText));
