@@ -65,11 +65,8 @@ Q_NEVER_INLINE bool otherNumber(const unsigned char *begin, const unsigned char 
     while (end > begin && isBlank(end[-1]))
         --end;
     value = 0;
-    if (decimalValue(QByteArray::fromRawData(reinterpret_cast<const char *>(begin), int(end - begin)),
-                     value))
-        return true;
-    value = 0;
-    return false;
+    return decimalValue(QByteArray::fromRawData(reinterpret_cast<const char *>(begin), int(end - begin)),
+                        value);
 }
 
 } // namespace

@@ -137,18 +137,17 @@ void CDigitalShow::DrawLineCValues(QPainter *painter, double dot)
 {
     if (!recording)
         return;
-    const int d = truncateToInt(dot);
+    // The values are the cursor's own sample, as the cursor box and the
+    // analog names read it. Going back from its pixel (XToDot) would give
+    // the first sample drawn there, an earlier one when the zoom puts
+    // several samples on one pixel.
+    const int s = truncateToInt(dot);
     // A cursor on or beyond the last sample has no values to show.
-    if (d < 0 || d >= recording->TotalDots())
+    if (s < 0 || s >= recording->TotalDots())
         return;
-    const int x = recording->DotToX(d);
+    const int x = recording->DotToX(s);
     if (x == -1)
         return;
-    // The values are the cursor's own sample, as the cursor box and the
-    // analog names read it. Going back from its pixel (XToDot) gives the
-    // first sample drawn there, an earlier one when the zoom puts several
-    // samples on one pixel.
-    const int s = d;
     const qint64 X = qint64(x) - hScroll;
     if (X < rect().left() || X > rect().right())
         return;

@@ -46,22 +46,31 @@ bool IsCleanGbk(const QByteArray &bytes)
     return decodesCleanly("GBK", bytes);
 }
 
+namespace {
+
+// The encoding the readers take these bytes for: UTF-8 when they decode
+// cleanly as UTF-8, else GBK when they do so as GBK; null for neither.
+QTextCodec *detectedCodec(const QByteArray &bytes)
+{
+    if (IsCleanUtf8(bytes))
+        return QTextCodec::codecForName("UTF-8");
+    if (IsCleanGbk(bytes))
+        return QTextCodec::codecForName("GBK");
+    return nullptr;
+}
+
+} // namespace
+
 QByteArray encodeForReaders(const QString &text)
 {
-    QTextCodec *utf8 = QTextCodec::codecForName("UTF-8");
     QTextCodec *locale = QTextCodec::codecForLocale();
     if (locale->canEncode(text)) {
         const QByteArray bytes = locale->fromUnicode(text);
-        QTextCodec *detected = locale;
-        if (IsCleanUtf8(bytes))
-            detected = utf8;
-        else if (IsCleanGbk(bytes))
-            if (QTextCodec *gbk = QTextCodec::codecForName("GBK"))
-                detected = gbk;
-        if (detected->toUnicode(bytes) == text)
+        QTextCodec *detected = detectedCodec(bytes);
+        if ((detected ? detected : locale)->toUnicode(bytes) == text)
             return bytes;
     }
-    return utf8->fromUnicode(text);
+    return QTextCodec::codecForName("UTF-8")->fromUnicode(text);
 }
 
 bool DetectTextCodec(QTextStream &stream)
@@ -71,15 +80,10 @@ bool DetectTextCodec(QTextStream &stream)
         return false;
     const QByteArray content = device->readAll();
     stream.seek(0);
-    if (IsCleanUtf8(content)) {
-        stream.setCodec("UTF-8");
-        return true;
-    }
-    if (IsCleanGbk(content)) {
-        stream.setCodec("GBK");
-        return true;
-    }
-    return false;
+    QTextCodec *codec = detectedCodec(content);
+    if (codec)
+        stream.setCodec(codec);
+    return codec != nullptr;
 }
 
 bool readTextLines(const QString &path, const std::function<bool(const QString &line)> &take)
