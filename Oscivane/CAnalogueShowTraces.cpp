@@ -8,10 +8,10 @@
 #include "CWaveToolEnv.h"
 #include "SafeNumbers.h"
 #include "SampleColumns.h"
+#include "ThinLineRaster.h"
 #include "WavePanes.h"
 
 #include <QLine>
-#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -123,50 +123,37 @@ struct ColumnShape
 // alone: c0, c1, the smallest and the largest y of c1 .. c(M-1), c(M-1) and
 // cM, in this order, give the thin solid pen's raster exactly the pixels of
 // the full path (its first and last column are kept whole, because the
-// line's end caps depend on their neighbours). On a raster device the long
-// stroke between the extremes of a tall column is costly; there the
-// polyline may instead be cut: it ends one pixel after c0 towards c1, a
-// plain fill covers what the full path covers between the extremes, and a
-// new polyline starts one pixel before cM coming from c(M-1). Repeating the
-// point at each cut keeps the pen's end caps off, and the cut is made only
-// well inside the device and clip, where the raster state it depends on is
-// the one the full path would have.
+// line's end caps depend on their neighbours). Other pens (dashed, dotted,
+// wide) draw every sample: their pattern and joins follow the whole path.
 class TraceDrawer
 {
 public:
-    TraceDrawer(const CComtradeFile &rec, const SampleColumns &columns, bool reduce, QPoint shift,
-                bool joinSegments)
-        : rec(rec), cols(columns), reduce(reduce), shift(shift), joinSegments(joinSegments)
+    TraceDrawer(const CComtradeFile &rec, const SampleColumns &columns, QPoint shift, bool joinSegments)
+        : rec(rec), cols(columns), shift(shift), joinSegments(joinSegments)
     {
-    }
-
-    // Allows cutting tall columns (see above) where the points lie in safe,
-    // for the channels drawn from now on.
-    void setCuts(bool allowed, const QRect &safe)
-    {
-        cutsAllowed = allowed;
-        safeArea = safe;
     }
 
     // One channel around the base line (in the painter's coordinates before
-    // the shift's y).
-    void draw(QPainter *painter, const AnalogChannel &channel, ValueScale scale, int base)
+    // the shift's y), with the painter's pen; raster, when set, draws in the
+    // painter's place.
+    void draw(QPainter *painter, ThinLineRaster *raster, bool reduce, const AnalogChannel &channel,
+              ValueScale scale, int base)
     {
+        this->painter = painter;
+        this->raster = raster;
+        this->reduce = reduce;
         hasLast = false;
         polyline = false;
         const FileValues values(channel);
         for (const SampleColumns::Segment &segment : cols.segments) {
             if (rec.sampleRates.at(segment.index) < 100.1)
-                drawBars(painter, segment, values, scale, base);
+                drawBars(segment, values, scale, base);
             else
-                drawLine(painter, segment, values, scale, base);
+                drawLine(segment, values, scale, base);
         }
     }
 
 private:
-    // Tall columns only: below this the full stroke costs less than a cut.
-    static constexpr int cutSpan = 8;
-
     int columnX(const SampleColumns::Column &column) const
     {
         return narrowToInt(qint64(column.x) + shift.x());
@@ -177,15 +164,13 @@ private:
         return narrowToInt(qint64(base) + shift.y() - offset);
     }
 
-    void drawLine(QPainter *painter, const SampleColumns::Segment &segment, const FileValues &values,
-                  ValueScale scale, int base);
-    void drawBars(QPainter *painter, const SampleColumns::Segment &segment, const FileValues &values,
-                  ValueScale scale, int base);
+    void drawLine(const SampleColumns::Segment &segment, const FileValues &values, ValueScale scale, int base);
+    void drawBars(const SampleColumns::Segment &segment, const FileValues &values, ValueScale scale, int base);
     ColumnShape shapeOf(qint64 first, int count, const FileValues &values, ValueScale scale,
                         int base) const;
-    void addColumn(QPainter *painter, int x, const ColumnShape &shape);
-    bool canCut(int x, const ColumnShape &shape) const;
-    bool coveredByFills(int x, int top, int bottom) const;
+    void addColumn(int x, const ColumnShape &shape);
+    void strokePolyline();
+    void strokeLines(const QLine *lines, int count);
     void addPoint(int x, int y)
     {
         const QPoint p(x, y);
@@ -195,26 +180,38 @@ private:
 
     const CComtradeFile &rec;
     const SampleColumns &cols;
-    bool reduce;
     QPoint shift;
     bool joinSegments;
-    bool cutsAllowed = false;
-    QRect safeArea;
-    bool pieceFromCut = false; // the points began at a cut
+    QPainter *painter = nullptr;
+    ThinLineRaster *raster = nullptr;
+    bool reduce = false;
     bool hasLast = false;  // last is a point drawn before in this channel
     bool polyline = false; // a fast sample was drawn
     QPoint last;
     std::vector<QPoint> points;
-    std::vector<QRect> fills;
     std::vector<QLine> bars;
 };
 
-void TraceDrawer::drawLine(QPainter *painter, const SampleColumns::Segment &segment,
-                           const FileValues &values, ValueScale scale, int base)
+void TraceDrawer::strokePolyline()
+{
+    if (raster)
+        raster->drawPolyline(points.data(), int(points.size()));
+    else
+        painter->drawPolyline(points.data(), int(points.size()));
+}
+
+void TraceDrawer::strokeLines(const QLine *lines, int count)
+{
+    if (raster)
+        raster->drawLines(lines, count);
+    else
+        painter->drawLines(lines, count);
+}
+
+void TraceDrawer::drawLine(const SampleColumns::Segment &segment, const FileValues &values, ValueScale scale,
+                           int base)
 {
     points.clear();
-    fills.clear();
-    pieceFromCut = false;
     const bool joined = joinSegments && polyline && hasLast;
     if (joined)
         points.push_back(last);
@@ -233,7 +230,7 @@ void TraceDrawer::drawLine(QPainter *painter, const SampleColumns::Segment &segm
             end = points.back();
         } else {
             const ColumnShape shape = shapeOf(first, column.count, values, scale, base);
-            addColumn(painter, x, shape);
+            addColumn(x, shape);
             end = QPoint(x, shape.last);
         }
         any = true;
@@ -242,16 +239,7 @@ void TraceDrawer::drawLine(QPainter *painter, const SampleColumns::Segment &segm
         return;
     polyline = true;
     if (points.size() >= 2)
-        painter->drawPolyline(points.data(), int(points.size()));
-    if (!fills.empty()) {
-        const QPen pen = painter->pen();
-        const QBrush brush = painter->brush();
-        painter->setBrush(pen.brush());
-        painter->setPen(Qt::NoPen);
-        painter->drawRects(fills.data(), int(fills.size()));
-        painter->setPen(pen);
-        painter->setBrush(brush);
-    }
+        strokePolyline();
     last = end;
     hasLast = true;
 }
@@ -303,21 +291,7 @@ ColumnShape TraceDrawer::shapeOf(qint64 first, int count, const FileValues &valu
     return shape;
 }
 
-bool TraceDrawer::canCut(int x, const ColumnShape &shape) const
-{
-    if (!cutsAllowed)
-        return false;
-    const int top = std::min({shape.first, shape.last, shape.innerTop});
-    const int bottom = std::max({shape.first, shape.last, shape.innerBottom});
-    if (bottom - top < cutSpan || x < safeArea.left() || x > safeArea.right())
-        return false;
-    for (int y : {shape.first, shape.second, shape.beforeLast, shape.last})
-        if (y < safeArea.top() || y > safeArea.bottom())
-            return false;
-    return true;
-}
-
-void TraceDrawer::addColumn(QPainter *painter, int x, const ColumnShape &shape)
+void TraceDrawer::addColumn(int x, const ColumnShape &shape)
 {
     addPoint(x, shape.first);
     if (shape.distinct == 1)
@@ -326,57 +300,12 @@ void TraceDrawer::addColumn(QPainter *painter, int x, const ColumnShape &shape)
         addPoint(x, shape.second);
         return;
     }
-    if (!canCut(x, shape)) {
-        for (int y : {shape.second, shape.innerTop, shape.innerBottom, shape.beforeLast, shape.last})
-            addPoint(x, y);
-        return;
-    }
-    const int top = std::min({shape.first, shape.last, shape.innerTop});
-    const int bottom = std::max({shape.first, shape.last, shape.innerBottom});
-    // The lowest pixel belongs to the full path when the path turns there
-    // between c1 and c(M-1); at c0 or cM the pieces themselves decide it.
-    const int fillBottom = shape.innerBottom == bottom ? bottom : bottom - 1;
-    const int towardSecond = shape.second > shape.first ? 1 : -1;
-    const int fromBeforeLast = shape.last > shape.beforeLast ? 1 : -1;
-    points.emplace_back(x, shape.first + towardSecond);
-    if (!coveredByFills(x, top, fillBottom)) {
-        points.push_back(points.back());
-        painter->drawPolyline(points.data(), int(points.size()));
-    }
-    points.clear();
-    if (fillBottom >= top)
-        fills.emplace_back(x, top, 1, fillBottom - top + 1);
-    const QPoint start(x, shape.last - fromBeforeLast);
-    points.push_back(start);
-    points.push_back(start);
-    points.emplace_back(x, shape.last);
-    pieceFromCut = true;
+    for (int y : {shape.second, shape.innerTop, shape.innerBottom, shape.beforeLast, shape.last})
+        addPoint(x, y);
 }
 
-// Whether the piece that ends here, between two neighbouring cut columns,
-// draws only pixels that the two fills draw anyway. Its steep line between
-// the columns stays within the rows of its ends (one more for the raster's
-// gap filling) and within the two columns; the piece is a polyline of its
-// own, so leaving it out changes no other line.
-bool TraceDrawer::coveredByFills(int x, int top, int bottom) const
-{
-    if (!pieceFromCut || points.size() != 5 || fills.empty() || bottom < top)
-        return false;
-    const QRect &before = fills.back();
-    const QPoint *p = points.data();
-    if (before.x() != x - 1 || p[2].x() != x - 1 || p[3].x() != x || std::abs(p[2].y() - p[3].y()) < 2)
-        return false;
-    int lo = p[0].y();
-    int hi = p[0].y();
-    for (int i = 1; i < 5; ++i) {
-        lo = std::min(lo, p[i].y());
-        hi = std::max(hi, p[i].y());
-    }
-    return lo - 1 >= std::max(before.top(), top) && hi + 1 <= std::min(before.bottom(), bottom);
-}
-
-void TraceDrawer::drawBars(QPainter *painter, const SampleColumns::Segment &segment,
-                           const FileValues &values, ValueScale scale, int base)
+void TraceDrawer::drawBars(const SampleColumns::Segment &segment, const FileValues &values, ValueScale scale,
+                           int base)
 {
     bars.clear();
     const int b = narrowToInt(qint64(base) + shift.y());
@@ -406,46 +335,20 @@ void TraceDrawer::drawBars(QPainter *painter, const SampleColumns::Segment &segm
     if (bars.empty())
         return;
     const SampleColumns::Column &head = cols.columns.at(segment.columnBegin);
-    if (joinSegments && hasLast && segment.first == 0)
-        painter->drawLine(last,
-                          QPoint(columnX(head), pointY(base, scale.offset(values.at(segment.firstDot)))));
-    painter->drawLines(bars.data(), int(bars.size()));
+    if (joinSegments && hasLast && segment.first == 0) {
+        const QLine join(last, QPoint(columnX(head), pointY(base, scale.offset(values.at(segment.firstDot)))));
+        strokeLines(&join, 1);
+    }
+    strokeLines(bars.data(), int(bars.size()));
     const SampleColumns::Column &tail = cols.columns.at(segment.columnEnd - 1);
     last = QPoint(columnX(tail), pointY(base, scale.offset(values.at(segment.firstDot + segment.last))));
     hasLast = true;
 }
 
-// Whether the painter rasterises a thin solid opaque pen pixel for pixel as
-// the traces assume: the raster engine, no antialiasing, a whole-pixel
-// translation at most. Gives the area, in the painter's coordinates, well
-// inside the device and the clip.
-bool rasterCutArea(QPainter *painter, QRect *safe)
+// Whether a column of samples may be drawn from its shape with this pen.
+bool reducible(const QPen &pen)
 {
-    QPaintEngine *engine = painter->paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster || !painter->device())
-        return false;
-    if (painter->testRenderHint(QPainter::Antialiasing)
-        || painter->compositionMode() != QPainter::CompositionMode_SourceOver)
-        return false;
-    const QPen pen = painter->pen();
-    if (pen.style() != Qt::SolidLine || pen.widthF() > 1.0 || pen.brush().style() != Qt::SolidPattern
-        || pen.color().alpha() != 255)
-        return false;
-    const QTransform t = painter->deviceTransform();
-    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
-        return false;
-    // The raster engine clips lines to the bounds of the system clip, or of
-    // the device when there is none; only an image's own size is known here.
-    const QRegion clip = engine->systemClip();
-    if (clip.isEmpty() && painter->device()->devType() != QInternal::Image)
-        return false;
-    QRect area = clip.isEmpty() ? QRect(0, 0, painter->device()->width(), painter->device()->height())
-                                : clip.boundingRect();
-    area.translate(-int(t.dx()), -int(t.dy()));
-    if (painter->hasClipping())
-        area &= painter->clipBoundingRect().toAlignedRect();
-    *safe = area.adjusted(2, 2, -2, -2);
-    return safe->isValid();
+    return pen.style() == Qt::SolidLine && pen.widthF() <= 1.0;
 }
 
 Qt::PenStyle penStyle(int style)
@@ -487,7 +390,8 @@ void CAnalogueShow::DrawAnaWaves(QPainter *painter)
         return;
     SampleColumns columns;
     columns.build(rec, hScroll, qint64(hScroll) + r.width());
-    TraceDrawer drawer(rec, columns, reduceColumns, QPoint(-hScroll, 0), true);
+    TraceDrawer drawer(rec, columns, QPoint(-hScroll, 0), true);
+    ThinLineRaster raster;
     const bool showLabels = CWaveToolEnv::Instance()->ShowLabel;
 
     qint64 y = 0;
@@ -503,11 +407,11 @@ void CAnalogueShow::DrawAnaWaves(QPainter *painter)
             const QColor colour = channel.phaseCode >= 1 && channel.phaseCode <= 3
                                       ? AnalogPhaseColors[channel.phaseCode - 1]
                                       : d.defaultWaveColor;
-            painter->setPen(tracePen(colour, d.analogPenWidth[j], d.analogPenStyle[j]));
-            QRect safe;
-            const bool cuts = rasterCutArea(painter, &safe);
-            drawer.setCuts(cuts, safe);
-            drawer.draw(painter, channel, ValueScale{d.analogScale[j], 90.0, d.waveZoomY}, base);
+            const QPen pen = tracePen(colour, d.analogPenWidth[j], d.analogPenStyle[j]);
+            painter->setPen(pen);
+            const bool direct = rasterTraces && raster.begin(*painter);
+            drawer.draw(painter, direct ? &raster : nullptr, reduceColumns && reducible(pen), channel,
+                        ValueScale{d.analogScale[j], 90.0, d.waveZoomY}, base);
             if (!showLabels)
                 continue;
             const ValueScale labelScale{d.analogScale[j], 100.0, d.waveZoomY};
@@ -565,9 +469,19 @@ void CAnalogueShow::DrawPrintWaves(QPainter *painter, const QRect &rect, QPoint 
     const QPen saved = painter->pen();
     if (!colour)
         painter->setPen(blackPen);
+    // The samples just outside the piece are taken too, and the traces cut
+    // at its edges, so that the line between the last sample of one page
+    // column and the first of the next is drawn, in part, on both pages.
     SampleColumns columns;
-    columns.build(rec, r.left(), r.right());
-    TraceDrawer drawer(rec, columns, reduceColumns, offset, false);
+    columns.build(rec, r.left(), r.right(), true);
+    const bool beyond = !columns.columns.isEmpty()
+                        && (columns.columns.constFirst().x < r.left() || columns.columns.constLast().x > r.right());
+    constexpr qint64 reach = 1 << 20;
+    const QRect cut(QPoint(narrowToInt(qint64(r.left()) + offset.x()), narrowToInt(qint64(r.top()) + offset.y() - reach)),
+                    QPoint(narrowToInt(qint64(r.right()) + offset.x()),
+                           narrowToInt(qint64(r.bottom()) + offset.y() + reach)));
+    TraceDrawer drawer(rec, columns, offset, false);
+    ThinLineRaster raster;
 
     qint64 y = 0;
     for (const Band &band : ShownBands(true)) {
@@ -577,7 +491,15 @@ void CAnalogueShow::DrawPrintWaves(QPainter *painter, const QRect &rect, QPoint 
             if (colour)
                 painter->setPen(tracePen(d.analogColor[j], d.analogPenWidth[j], d.analogPenStyle[j]));
             const ValueScale scale{d.analogScale[j], 100.0, d.waveZoomY};
-            drawer.draw(painter, channel, scale, base);
+            if (beyond) {
+                painter->save();
+                painter->setClipRect(cut, Qt::IntersectClip);
+            }
+            const bool direct = rasterTraces && raster.begin(*painter);
+            drawer.draw(painter, direct ? &raster : nullptr, reduceColumns && reducible(painter->pen()), channel,
+                        scale, base);
+            if (beyond)
+                painter->restore();
             for (WaveLabel &label : recording->labels) {
                 if (label.channelName != channel.chId)
                     continue;

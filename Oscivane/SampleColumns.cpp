@@ -75,7 +75,7 @@ QVector<SampleColumns::Segment> SampleColumns::segmentsIn(const CComtradeFile &r
     return visible;
 }
 
-void SampleColumns::build(const CComtradeFile &rec, qint64 lo, qint64 hi)
+void SampleColumns::build(const CComtradeFile &rec, qint64 lo, qint64 hi, bool neighbours)
 {
     segments.clear();
     columns.clear();
@@ -94,7 +94,7 @@ void SampleColumns::build(const CComtradeFile &rec, qint64 lo, qint64 hi)
             else
                 b = m;
         }
-        const int first = a;
+        int first = a;
         b = n;
         while (a < b) {
             const int m = a + (b - a) / 2;
@@ -103,7 +103,11 @@ void SampleColumns::build(const CComtradeFile &rec, qint64 lo, qint64 hi)
             else
                 b = m;
         }
-        const int last = a - 1;
+        int last = a - 1;
+        if (neighbours) {
+            first = std::max(first - 1, 0);
+            last = std::min(last + 1, n - 1);
+        }
         if (first > last)
             continue;
         segment.first = first;

@@ -78,8 +78,9 @@ public:
     // Collects the samples with lo <= content x <= hi over the segments the
     // conversions use (at most the first 10000). A segment that ends left
     // of lo is skipped whole; the walk stops at the first one that starts
-    // right of hi.
-    void build(const CComtradeFile &rec, qint64 lo, qint64 hi);
+    // right of hi. With neighbours, each segment also gives the sample just
+    // left of lo and the one just right of hi, where it has them.
+    void build(const CComtradeFile &rec, qint64 lo, qint64 hi, bool neighbours = false);
     // The segments that build looks at for lo..hi, each with all its
     // samples (first 0, last count - 1) and no columns.
     static QVector<Segment> segmentsIn(const CComtradeFile &rec, qint64 lo, qint64 hi);

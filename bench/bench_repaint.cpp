@@ -2,14 +2,18 @@
 // 1920 x 1080, rendered offscreen into an image, for a recording of
 // 1,000,000 samples on 64 analog and 64 status channels, at several zooms
 // and scroll positions. Every pane the frame holds takes part, so the
-// figures grow with the panes as they are filled in; the analog wave pane is
-// also timed alone. Prints the median milliseconds per frame, wall time and
+// figures grow with the panes as they are filled in; the two trace panes and
+// the two name columns are also timed alone. Prints the median milliseconds per frame, wall time and
 // processor time of the painting thread (the target is 16).
 //
-//   bench_repaint [frames]
+//   bench_repaint [frames [rate [zoom]]]   (rate and zoom pick one row set,
+//                                            for profiling)
 
+#include "CAnaAxisShow.h"
 #include "CAnalogueShow.h"
 #include "CComtradeFile.h"
+#include "CDgtNameShow.h"
+#include "CDigitalShow.h"
 #include "CTimeAxisShow.h"
 #include "CWaveShow.h"
 #include "CWaveToolEnv.h"
@@ -126,7 +130,7 @@ FrameTime msPerFrame(int frames, F &&render)
     return {median(wall), median(cpu)};
 }
 
-void run(double rate, int frames)
+void run(double rate, int frames, double onlyZoom)
 {
     std::unique_ptr<CComtradeFile> rec = makeRecording(rate);
     QWidget host;
@@ -137,14 +141,19 @@ void run(double rate, int frames)
     host.show();
     QImage image(frame->size(), QImage::Format_RGB32);
     QImage pane(frame->anaShow->size(), QImage::Format_RGB32);
+    QImage statusPane(frame->dgtShow->size(), QImage::Format_RGB32);
+    QImage names(frame->anaAxisShow->size(), QImage::Format_RGB32);
+    QImage statusNames(frame->dgtNameShow->size(), QImage::Format_RGB32);
 
     std::printf("%.0f Hz, %d samples, %d analog + %d status channels, frame %dx%d, analog pane %dx%d\n",
                 rate, sampleCount, analogChannels, statusChannels, frame->width(), frame->height(),
                 frame->anaShow->width(), frame->anaShow->height());
-    std::printf("  %-8s %-9s %-7s %10s %10s %10s\n", "zoomX", "hScroll", "vScroll", "frame ms", "frame cpu",
-                "analog ms");
+    std::printf("  %-8s %-9s %-7s %10s %10s %10s %10s %10s\n", "zoomX", "hScroll", "vScroll", "frame ms",
+                "frame cpu", "analog ms", "status ms", "names ms");
     const double zooms[] = {16.0, 1.0, 0.5, 0.125, 1.0 / 32};
     for (double zoom : zooms) {
+        if (onlyZoom > 0 && std::fabs(zoom - onlyZoom) > 1e-9)
+            continue;
         rec->display.zoomX = zoom;
         frame->timeAxisShow->UpdateScrollRange();
         const int paneWidth = frame->anaShow->width();
@@ -157,8 +166,13 @@ void run(double rate, int frames)
                 frame->SyncDgtVScroll(v / 2);
                 const FrameTime full = msPerFrame(frames, [&] { frame->render(&image); });
                 const FrameTime analog = msPerFrame(frames, [&] { frame->anaShow->render(&pane); });
-                std::printf("  %-8g %-9d %-7d %10.2f %10.2f %10.2f\n", zoom, h, v, full.wall, full.cpu,
-                            analog.wall);
+                const FrameTime status = msPerFrame(frames, [&] { frame->dgtShow->render(&statusPane); });
+                const FrameTime nameColumns = msPerFrame(frames, [&] {
+                    frame->anaAxisShow->render(&names);
+                    frame->dgtNameShow->render(&statusNames);
+                });
+                std::printf("  %-8g %-9d %-7d %10.2f %10.2f %10.2f %10.2f %10.2f\n", zoom, h, v, full.wall,
+                            full.cpu, analog.wall, status.wall, nameColumns.wall);
             }
         }
     }
@@ -175,7 +189,10 @@ int main(int argc, char **argv)
     QDir::setCurrent(dir.path());
     CWaveToolEnv::Instance()->SetColorScheme(1);
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
-    run(10000.0, frames);
-    run(1000.0, frames);
+    const double onlyRate = argc > 2 ? std::atof(argv[2]) : 0.0;
+    const double onlyZoom = argc > 3 ? std::atof(argv[3]) : 0.0;
+    for (double rate : {10000.0, 1000.0})
+        if (onlyRate <= 0 || rate == onlyRate)
+            run(rate, frames, onlyZoom);
     return 0;
 }
