@@ -16,7 +16,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 using namespace filetable;
 
@@ -194,8 +193,7 @@ private slots:
 
     void scanSurvivesUnreadableDirectory()
     {
-        if (::geteuid() == 0)
-            QSKIP("permissions do not hold for root");
+        OSCIVANE_RUN_UNPRIVILEGED();
         RecordingsTree tree;
         QVERIFY(tree.isValid());
         QVERIFY(tree.write("locked/inner/x.dat", "x"));
