@@ -96,10 +96,10 @@ bool writeTwoRecordings(const RecordingsTree &tree)
 
 bool writeCaseTwins(const RecordingsTree &tree)
 {
-    return tree.write("dev/rec.dat", "d") && tree.write("dev/rec.cfg", "c")
-        && tree.write("dev/Rec.dat", "D") && tree.write("dev/Rec.cfg", "C")
-        && tree.write("dev/Rec.cnf", "N") && tree.write("dev/shot.dat", "s")
-        && tree.write("dev/SHOT.CFG", "S");
+    return tree.write("twins/rec.dat", "d") && tree.write("twins/rec.cfg", "c")
+        && tree.write("twins/Rec.dat", "D") && tree.write("twins/Rec.cfg", "C")
+        && tree.write("twins/Rec.cnf", "N") && tree.write("twins/shot.dat", "s")
+        && tree.write("twins/SHOT.CFG", "S");
 }
 
 void exportInto(const QString &device, const QString &name, const QString &dir)

@@ -69,8 +69,8 @@ QStringList informationTexts();
 // document, a second recording whose name shares the first part, and one more
 // recording of the same name in another device.
 bool writeTwoRecordings(const RecordingsTree &tree);
-// Case twins in one device: rec (rec.dat, rec.cfg) and Rec (Rec.dat,
-// Rec.cfg, Rec.cnf), and shot.dat with a lone SHOT.CFG.
+// Case twins in the device "twins": rec (rec.dat, rec.cfg) and Rec
+// (Rec.dat, Rec.cfg, Rec.cnf), and shot.dat with a lone SHOT.CFG.
 bool writeCaseTwins(const RecordingsTree &tree);
 
 // Lists the tree as it is now, selects the recording name in device and

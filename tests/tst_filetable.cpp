@@ -381,6 +381,40 @@ private slots:
         QVERIFY(rowOf(table, "dev2", "rec.dat") >= 0);
     }
 
+    // Case twins: a companion in another case goes only where no file has
+    // the exact spelling and its stem names no other recording's data file.
+    void deleteCaseTwins_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("removed");
+        QTest::newRow("rec") << "rec.dat" << QStringList({"rec.dat", "rec.cfg"});
+        QTest::newRow("Rec") << "Rec.dat" << QStringList({"Rec.dat", "Rec.cfg", "Rec.cnf"});
+        QTest::newRow("lone companion in another case")
+            << "shot.dat" << QStringList({"shot.dat", "SHOT.CFG"});
+    }
+
+    void deleteCaseTwins()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, removed);
+        RecordingsTree tree;
+        QVERIFY(tree.isValid());
+        QVERIFY(writeCaseTwins(tree));
+        const QStringList before = QDir(tree.path("twins")).entryList(QDir::Files);
+        installGate("granted");
+        CFileTableWidget table;
+        table.selectRow(rowOf(table, "twins", name));
+        testsupport::seam().questionAnswers.enqueue(QMessageBox::Yes);
+
+        table.slotDeleteFile();
+
+        QStringList left = before;
+        for (const QString &file : removed)
+            QVERIFY(left.removeOne(file));
+        QCOMPARE(QDir(tree.path("twins")).entryList(QDir::Files), left);
+        QCOMPARE(informationTexts(), QStringList());
+    }
+
     void columnWidthAndRowHeight()
     {
         RecordingsTree tree;
