@@ -32,8 +32,8 @@ public:
     float zoom = 1.0f; // 1 fits the page (or both) into the view
     int hOffset = 0;
     int vOffset = 0;
-    int pageCount = 0;
-    QList<QPixmap> pages;
+    int pageCount = 0; // all pages, those of a page source included
+    QList<QPixmap> pages; // the pages given as images
 
     void SetPages(const QList<QPixmap> &list);
     // Pages drawn only when they come into view, following those given to
