@@ -160,11 +160,11 @@ QString CAnaAxisShow::CursorValueText(const CComtradeFile &rec, int channel, dou
     if (channel < 0 || channel >= ChannelCount(rec))
         return QString();
     const int total = rec.TotalDots();
-    // A cursor at or beyond the end (a click right of the content, or a
-    // cursor kept from a longer recording) stands on no sample.
-    if (total <= 0 || !std::isfinite(dot) || dot >= total)
+    // A cursor beyond the last sample (a click in the blank space after the
+    // recording) reads the last sample, one before the first the first.
+    if (total <= 0 || std::isnan(dot))
         return QString();
-    const int index = dot < 0.0 ? 0 : std::min(int(dot), total - 1);
+    const int index = dot < 0.0 ? 0 : dot >= double(total) ? total - 1 : int(dot);
     double value = 0.0;
     if (!rec.analogChannels.at(channel).ShowValueAt(index, rec.display.valueType, &value))
         return QStringLiteral("[******]");

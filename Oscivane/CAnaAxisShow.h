@@ -101,9 +101,9 @@ public:
     static int RowTop(int bandTop, int bandHeight, int rows, int rowHeight, int i);
     // " " + "%1[%2]" with the channel's identifier and unit.
     static QString NameText(const CComtradeFile &rec, int channel);
-    // The channel's value at a cursor in the current value mode, "[%0.2f]";
-    // empty when the cursor is on no sample (no samples, or at or beyond the
-    // end).
+    // The channel's value at a cursor in the current value mode, "[%0.2f]",
+    // the cursor's sample held within the recording; empty without samples
+    // or for a cursor that is not a number.
     static QString CursorValueText(const CComtradeFile &rec, int channel, double dot);
 
 public slots:

@@ -165,6 +165,12 @@ void CComtradeFile::PrepareDisplay()
         channel.UpdateHasOne();
     prepareStatusMode(*this);
     display.triggerDot = TimeToDot(truncateFiniteToInt(display.triggerTime));
+    // Line C keeps its time (a new recording object's is the trigger's) and
+    // stands on the sample at that time; a time kept from a recording that
+    // this one does not reach puts it at the trigger.
+    if (!(display.lineCTime >= XToTime(0) && display.lineCTime <= XToTime(TotalWidth())))
+        display.lineCTime = display.triggerTime;
+    display.lineCDot = TimeToDot(truncateFiniteToInt(display.lineCTime));
     display.nameColumnWidth = settings->LeftMargin;
 
     for (AnalogChannel &channel : analogChannels)

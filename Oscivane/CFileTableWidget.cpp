@@ -15,6 +15,9 @@
 #include <QMouseEvent>
 #include <QStringList>
 
+#include <algorithm>
+#include <cstdio>
+
 namespace {
 
 // Answers of the host's permission service.
@@ -32,13 +35,22 @@ QString recordingBase(const QString &datName)
 }
 
 // File names of one recording's ".dat", ".cnf" and ".cfg" in dir, in that
-// order, empty where there is none. Names compare without regard to case, as
-// the recording's open does; the exact spelling wins, else the last match in
-// the open's listing order.
+// order, empty where there is none. The exact spelling wins. A name that
+// matches only without regard to case (as the recording's open finds its
+// companions) is taken when no file has the exact spelling, but never when
+// its stem is exactly the stem of another recording's data file there: in a
+// folder with rec.dat and Rec.dat, Rec.cnf belongs to Rec. Of several such
+// names the last in the open's listing order wins.
 QStringList companionNames(const QString &dir, const QString &base)
 {
     const QFileInfoList entries =
         QDir(dir).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    QSet<QString> otherStems;
+    for (const QFileInfo &entry : entries) {
+        const QString stem = recordingBase(entry.fileName());
+        if (entry.suffix().compare(QLatin1String("dat"), Qt::CaseInsensitive) == 0 && stem != base)
+            otherStems.insert(stem);
+    }
     QStringList names;
     for (const char *suffix : companionSuffixes) {
         const QString wanted = base + QLatin1String(suffix);
@@ -49,7 +61,8 @@ QStringList companionNames(const QString &dir, const QString &base)
                 chosen = name;
                 break;
             }
-            if (name.compare(wanted, Qt::CaseInsensitive) == 0)
+            if (name.compare(wanted, Qt::CaseInsensitive) == 0
+                && !otherStems.contains(recordingBase(name)))
                 chosen = name;
         }
         names.append(chosen);
@@ -63,13 +76,72 @@ bool isSameFile(const QString &a, const QString &b)
     return !canonicalA.isEmpty() && canonicalA == QFileInfo(b).canonicalFilePath();
 }
 
-// A failed copy leaves an existing target as it was; the copy gets the
-// source's permissions.
+// The canonical form of a path whose last parts need not exist yet: its
+// deepest existing folder with every link resolved, the rest appended.
+QString canonicalPathOf(const QString &path)
+{
+    QString head = QDir::cleanPath(QDir(path).absolutePath());
+    QString tail;
+    for (;;) {
+        const QString canonical = QFileInfo(head).canonicalFilePath();
+        if (!canonical.isEmpty())
+            return tail.isEmpty() ? canonical : QDir::cleanPath(canonical + QLatin1Char('/') + tail);
+        const int slash = head.lastIndexOf(QLatin1Char('/'));
+        if (slash <= 0)
+            return QDir::cleanPath(head + QLatin1Char('/') + tail);
+        tail = tail.isEmpty() ? head.mid(slash + 1) : head.mid(slash + 1) + QLatin1Char('/') + tail;
+        head = head.left(slash);
+    }
+}
+
+bool isWithin(const QString &path, const QString &folder)
+{
+    return path == folder
+        || path.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+}
+
+// An unused name beside path for moving it aside.
+QString asideName(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString stem = info.absolutePath() + QStringLiteral("/.") + info.fileName();
+    for (int i = 0; i < 1000; ++i) {
+        const QFileInfo candidate(stem + QStringLiteral(".old%1").arg(i));
+        if (!candidate.exists() && !candidate.isSymLink())
+            return candidate.filePath();
+    }
+    return QString();
+}
+
+bool renameEntry(const QString &from, const QString &to)
+{
+    // Renames a link itself, also a dangling one, which QFile will not.
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// Copies source to target and gives the copy the source's permissions. An
+// existing target is replaced whatever its permission bits, as long as its
+// folder lets it be renamed: it is moved aside, and put back when the copy
+// fails, so that a failed copy leaves it as it was. A link at the target is
+// replaced itself, never written through to whatever it names (possibly
+// another recording's file).
 bool copyReplacing(const QString &source, const QString &target)
 {
-    if (!CopyFileReplacing(source, target))
+    const QFileInfo info(target);
+    if (info.isDir() && !info.isSymLink())
         return false;
+    const bool existing = info.exists() || info.isSymLink();
+    const QString aside = existing ? asideName(target) : QString();
+    if (existing && (aside.isEmpty() || !renameEntry(target, aside)))
+        return false;
+    if (!CopyFileReplacing(source, target)) {
+        if (existing)
+            renameEntry(aside, target);
+        return false;
+    }
     QFile::setPermissions(target, QFile::permissions(source));
+    if (existing)
+        QFile::remove(aside);
     return true;
 }
 
@@ -135,6 +207,34 @@ void CFileTableWidget::loadFiles(const QString &dir)
     setUpdatesEnabled(false);
     scanDirectory(dir, QDir(recordingsDir()), visited);
     setUpdatesEnabled(updates);
+    scannedDirs = visited;
+}
+
+bool CFileTableWidget::inScannedTree(const QString &canonicalFolder) const
+{
+    QString folder = canonicalFolder;
+    while (!folder.isEmpty()) {
+        if (scannedDirs.contains(folder))
+            return true;
+        folder.truncate(std::max(0, folder.lastIndexOf(QLatin1Char('/'))));
+    }
+    return false;
+}
+
+// Whether writing target would change the recordings tree: its folder, links
+// resolved, lies in the scanned tree, and a file is there already or the
+// folder is reached through a link out of the export folder (a device folder
+// of the export folder that links into the tree).
+bool CFileTableWidget::writesIntoRecordings(const QString &exportDir, const QString &target) const
+{
+    const QFileInfo info(target);
+    const QString folder = canonicalPathOf(info.absolutePath());
+    if (!inScannedTree(folder))
+        return false;
+    const QFileInfo there(folder + QLatin1Char('/') + info.fileName());
+    if (there.exists() || there.isSymLink())
+        return true;
+    return !isWithin(folder, canonicalPathOf(exportDir));
 }
 
 // Depth first, each directory once by its canonical path, so that links back
@@ -293,27 +393,24 @@ void CFileTableWidget::exportFile(const QString &source, const QString &exportDi
 {
     const QString relative = device + QDir::separator() + name;
     const QString target = exportDir + QDir::separator() + relative;
+    if (isSameFile(source, target)) {
+        errorText += tr("%1: 目标即源文件\n").arg(relative);
+        return;
+    }
+    if (writesIntoRecordings(exportDir, target)) {
+        errorText += tr("%1: 目标为录波目录中的文件\n").arg(relative);
+        return;
+    }
     QDir().mkpath(exportDir + QDir::separator() + device);
 
     const QFileInfo targetInfo(target);
-    if (targetInfo.exists() || targetInfo.isSymLink()) {
-        if (isSameFile(source, target)) {
-            errorText += tr("%1: 目标即源文件\n").arg(relative);
-            return;
-        }
-        if (CMessageSeam::current().question(this, tr("提示"),
-                                             tr("文件已存在: %1,是否替换?").arg(relative),
-                                             QMessageBox::Yes | QMessageBox::No,
-                                             QMessageBox::NoButton)
-            != QMessageBox::Yes)
-            return;
-        // The save file would write through a link to whatever it names,
-        // possibly another recording: the link itself is what is replaced.
-        if (targetInfo.isSymLink() && !QFile::remove(target)) {
-            errorText += QStringLiteral("%1\n").arg(relative);
-            return;
-        }
-    }
+    if ((targetInfo.exists() || targetInfo.isSymLink())
+        && CMessageSeam::current().question(this, tr("提示"),
+                                            tr("文件已存在: %1,是否替换?").arg(relative),
+                                            QMessageBox::Yes | QMessageBox::No,
+                                            QMessageBox::NoButton)
+               != QMessageBox::Yes)
+        return;
     if (!copyReplacing(source, target))
         errorText += QStringLiteral("%1\n").arg(relative);
 }

@@ -54,10 +54,14 @@ private:
     int selectedRow() const;
     QString rowPath(int row) const;
     QString deviceDir(int row) const;
+    bool inScannedTree(const QString &canonicalFolder) const;
+    bool writesIntoRecordings(const QString &exportDir, const QString &target) const;
     void exportFile(const QString &source, const QString &exportDir, const QString &device,
                     const QString &name, QString &errorText);
     void inform(const QString &text);
 
+    // Canonical paths of the folders the last scan visited.
+    QSet<QString> scannedDirs;
     int tableColumnWidthValue = 0;
     int tableRowHeightValue = 0;
 };

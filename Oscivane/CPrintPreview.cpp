@@ -42,6 +42,13 @@ void CPrintPreview::SetPages(const QList<QPixmap> &pages)
         pageShow->SetPages(pages);
 }
 
+void CPrintPreview::SetPageSource(int count, const QSize &size,
+                                  std::function<QPixmap(int)> render)
+{
+    if (pageShow)
+        pageShow->SetPageSource(count, size, std::move(render));
+}
+
 void CPrintPreview::languageChange()
 {
     setWindowTitle(tr("Print Preview"));

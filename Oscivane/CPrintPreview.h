@@ -4,6 +4,9 @@
 #include <QDialog>
 #include <QList>
 #include <QPixmap>
+#include <QSize>
+
+#include <functional>
 
 class CPageShow;
 class QPushButton;
@@ -30,6 +33,8 @@ public:
     CPageShow *pageShow = nullptr;
 
     void SetPages(const QList<QPixmap> &pages);
+    // Pages drawn when they come into view (see CPageShow::SetPageSource).
+    void SetPageSource(int count, const QSize &size, std::function<QPixmap(int)> render);
     void LayoutPageView();
 
 public slots:

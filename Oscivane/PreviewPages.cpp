@@ -2,15 +2,53 @@
 
 #include "CComtradeFile.h"
 #include "CWaveShow.h"
-#include "PagePainter.h"
 
 #include <QImage>
 #include <QPainter>
-#include <QTransform>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+
+PreviewPages::PreviewPages(CWaveShow &frame, const QSize &image)
+    : painter(frame), image(image), footerFont(PagePainter::footerFont()),
+      brush(frame.palette().color(QPalette::WindowText), Qt::SolidPattern)
+{
+    // The logical page is the wave widget's size as it is.
+    const QSize logical = painter.logicalExtent();
+    if (!frame.recording || image.isEmpty() || logical.isEmpty())
+        return;
+    scale = QTransform::fromScale(double(image.width()) / logical.width(),
+                                  double(image.height()) / logical.height());
+    grid = painter.layout(logical);
+    title = painter.title();
+    count = int(std::min<qint64>(INT_MAX, grid.pageCount()));
+}
+
+int PreviewPages::pageCount() const
+{
+    return count;
+}
+
+QPixmap PreviewPages::page(int k) const
+{
+    if (k < 0 || k >= count)
+        return QPixmap();
+    QImage picture(image, QImage::Format_RGB32);
+    if (picture.isNull())
+        return QPixmap();
+    picture.fill(Qt::white);
+    QPainter p(&picture);
+    p.setWorldTransform(scale);
+    p.setBrush(brush);
+    // Every page or none has a footer, so the footer's counter is the
+    // page's place in the print.
+    int counter = k;
+    painter.paint(p, grid, k / grid.columnCount(), k % grid.columnCount(), title, footerFont,
+                  counter);
+    p.end();
+    return QPixmap::fromImage(std::move(picture));
+}
 
 QSize PreviewPages::imageSize(const QSizeF &printerPage, bool landscape)
 {
@@ -41,35 +79,14 @@ int PreviewPages::pageLimit(const QSize &image, qint64 budget)
 
 QList<QPixmap> PreviewPages::render(CWaveShow &frame, const QSize &image, qint64 budget)
 {
+    const PreviewPages pages(frame, image);
+    const int limit = std::min(pages.pageCount(), pageLimit(image, budget));
     QList<QPixmap> images;
-    if (!frame.recording || image.isEmpty())
-        return images;
-    const PagePainter pages(frame);
-    // The logical page is the wave widget's size as it is.
-    const QSize logical = pages.logicalExtent();
-    if (logical.isEmpty())
-        return images;
-    const QTransform scale = QTransform::fromScale(double(image.width()) / logical.width(),
-                                                   double(image.height()) / logical.height());
-    const PageGrid grid = pages.layout(logical);
-    const QString title = pages.title();
-    const QFont footerFont = PagePainter::footerFont();
-    const QBrush brush(frame.palette().color(QPalette::WindowText), Qt::SolidPattern);
-    const qint64 limit = std::min<qint64>(grid.pageCount(), pageLimit(image, budget));
-    int page = 0;
-    for (int i = 0; i < grid.rowCount() && images.size() < limit; ++i) {
-        for (int j = 0; j < grid.columnCount() && images.size() < limit; ++j) {
-            QImage picture(image, QImage::Format_RGB32);
-            if (picture.isNull())
-                return images;
-            picture.fill(Qt::white);
-            QPainter painter(&picture);
-            painter.setWorldTransform(scale);
-            painter.setBrush(brush);
-            pages.paint(painter, grid, i, j, title, footerFont, page);
-            painter.end();
-            images.append(QPixmap::fromImage(std::move(picture)));
-        }
+    for (int k = 0; k < limit; ++k) {
+        QPixmap picture = pages.page(k);
+        if (picture.isNull())
+            break;
+        images.append(std::move(picture));
     }
     return images;
 }

@@ -276,18 +276,141 @@ int gridPeriodMs(double rate)
 
 QRect labelBox(const CComtradeFile &rec, const WaveLabel &label, int hScroll, int vScroll)
 {
-    return QRect(narrowToInt(qint64(rec.DotToX(label.boxDot)) - hScroll),
-                 narrowToInt(truncateToInt64(rec.display.waveZoomY * label.boxY) - vScroll),
-                 label.boxSize.width(), label.boxSize.height());
+    // A label file may put the box anywhere an int reaches: its corners are
+    // summed in 64 bits and held within int.
+    const qint64 left = qint64(rec.DotToX(label.boxDot)) - hScroll;
+    const qint64 top =
+        saturatingAdd(truncateToInt64(rec.display.waveZoomY * label.boxY), -qint64(vScroll));
+    const qint64 right = saturatingAdd(left, qint64(label.boxSize.width()) - 1);
+    const qint64 bottom = saturatingAdd(top, qint64(label.boxSize.height()) - 1);
+    return QRect(QPoint(narrowToInt(left), narrowToInt(top)),
+                 QPoint(narrowToInt(right), narrowToInt(bottom)));
 }
 
 namespace {
 
-// Where the connector leaves the box: the middle of its bottom edge when
-// the box stands above the anchor, else of its top edge.
-QPoint connectorStart(const QRect &box, QPoint anchor)
+// Nothing a pane draws shows this far from the origin (pane images and
+// pages are smaller), and within it the paint engines' own int arithmetic
+// keeps its room: boxes, texts and connectors of labels further out are cut
+// here.
+constexpr qint64 reach = qint64(1) << 29;
+
+qint64 held(qint64 v)
 {
-    return QPoint((box.left() + box.right()) / 2, box.top() < anchor.y() ? box.bottom() : box.top());
+    return std::clamp(v, -reach, reach);
+}
+
+// A label's box (edges included) and anchor on the device, in 64 bits.
+struct PlacedLabel
+{
+    qint64 left, top, right, bottom;
+    qint64 anchorX, anchorY;
+
+    PlacedLabel(const QRect &box, QPoint anchor, QPoint offset)
+        : left(qint64(box.left()) + offset.x()), top(qint64(box.top()) + offset.y()),
+          right(qint64(box.right()) + offset.x()), bottom(qint64(box.bottom()) + offset.y()),
+          anchorX(qint64(anchor.x()) + offset.x()), anchorY(qint64(anchor.y()) + offset.y())
+    {
+    }
+
+    bool withinReach() const
+    {
+        return held(left) == left && held(top) == top && held(right) == right
+            && held(bottom) == bottom;
+    }
+
+    // The box to frame and fill: as it is, or cut at the reach.
+    QRect frame() const
+    {
+        return QRect(QPoint(int(held(left)), int(held(top))),
+                     QPoint(int(held(right)), int(held(bottom))));
+    }
+
+    // Where the text is centred: the box, or for a box that reaches beyond,
+    // a rectangle of the same centre; empty when that centre is out of reach.
+    QRect textRect() const
+    {
+        if (withinReach())
+            return frame();
+        const qint64 cx = (left + right) / 2;
+        const qint64 cy = (top + bottom) / 2;
+        if (held(cx) != cx || held(cy) != cy)
+            return QRect();
+        const qint64 hw = std::min(std::abs(right - left) / 2, reach);
+        const qint64 hh = std::min(std::abs(bottom - top) / 2, reach);
+        return QRect(QPoint(int(cx - hw), int(cy - hh)), QPoint(int(cx + hw), int(cy + hh)));
+    }
+
+    // Where the connector leaves the box: the middle of its bottom edge when
+    // the box stands above the anchor, else of its top edge.
+    qint64 startX() const { return (left + right) / 2; }
+    qint64 startY() const { return top < anchorY ? bottom : top; }
+};
+
+// Cuts the line from (x0, y0) to (x1, y1) to the square within reach;
+// false when it misses the square.
+bool clipToReach(double &x0, double &y0, double &x1, double &y1)
+{
+    const double r = double(reach);
+    const double dx = x1 - x0;
+    const double dy = y1 - y0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0 + r, r - x0, y0 + r, r - y0};
+    double t0 = 0.0;
+    double t1 = 1.0;
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    x1 = x0 + t1 * dx;
+    y1 = y0 + t1 * dy;
+    x0 += t0 * dx;
+    y0 += t0 * dy;
+    return true;
+}
+
+void drawConnector(QPainter *painter, const PlacedLabel &label)
+{
+    const qint64 x = label.startX();
+    const qint64 y = label.startY();
+    if (held(x) == x && held(y) == y && held(label.anchorX) == label.anchorX
+        && held(label.anchorY) == label.anchorY) {
+        painter->drawLine(QPoint(int(x), int(y)), QPoint(int(label.anchorX), int(label.anchorY)));
+        return;
+    }
+    double x0 = double(x);
+    double y0 = double(y);
+    double x1 = double(label.anchorX);
+    double y1 = double(label.anchorY);
+    if (clipToReach(x0, y0, x1, y1))
+        painter->drawLine(QLineF(x0, y0, x1, y1));
+}
+
+// Frame and fill in the painter's pen and brush, the text in textPen, the
+// connector dotted in the settings' LabelConnectColor.
+void drawPlacedLabel(QPainter *painter, const WaveLabel &label, const PlacedLabel &placed,
+                     const QPen &textPen)
+{
+    const Qt::BGMode savedMode = painter->backgroundMode();
+    painter->setBackgroundMode(Qt::OpaqueMode);
+    painter->drawRect(placed.frame());
+    painter->setBackgroundMode(savedMode);
+    painter->setPen(textPen);
+    const QRect text = placed.textRect();
+    if (!text.isNull())
+        painter->drawText(text, Qt::AlignCenter | Qt::TextSingleLine, label.text);
+    painter->setPen(QPen(CWaveToolEnv::Instance()->LabelConnectColor, 1, Qt::DotLine));
+    drawConnector(painter, placed);
 }
 
 } // namespace
@@ -297,16 +420,9 @@ void drawLabel(QPainter *painter, const WaveLabel &label, const QRect &box, QPoi
     const CWaveToolEnv *env = CWaveToolEnv::Instance();
     const QPen savedPen = painter->pen();
     const QBrush savedBrush = painter->brush();
-    const Qt::BGMode savedMode = painter->backgroundMode();
     painter->setPen(QPen(env->LabelFrameColor, 1, Qt::SolidLine));
     painter->setBrush(env->LabelBackColor);
-    painter->setBackgroundMode(Qt::OpaqueMode);
-    painter->drawRect(box);
-    painter->setBackgroundMode(savedMode);
-    painter->setPen(env->LabelTextColor);
-    painter->drawText(box, Qt::AlignCenter | Qt::TextSingleLine, label.text);
-    painter->setPen(QPen(env->LabelConnectColor, 1, Qt::DotLine));
-    painter->drawLine(connectorStart(box, anchor), anchor);
+    drawPlacedLabel(painter, label, PlacedLabel(box, anchor, QPoint()), QPen(env->LabelTextColor));
     painter->setPen(savedPen);
     painter->setBrush(savedBrush);
 }
@@ -318,7 +434,6 @@ void drawPrintedLabel(QPainter *painter, const WaveLabel &label, const QRect &bo
     const QPen savedPen = painter->pen();
     const QBrush savedBrush = painter->brush();
     const QFont savedFont = painter->font();
-    const Qt::BGMode savedMode = painter->backgroundMode();
     QFont font;
     font.setPixelSize(12);
     painter->setFont(font);
@@ -329,13 +444,9 @@ void drawPrintedLabel(QPainter *painter, const WaveLabel &label, const QRect &bo
         painter->setPen(Qt::NoPen);
         painter->setBrush(Qt::NoBrush);
     }
-    painter->setBackgroundMode(Qt::OpaqueMode);
-    const QRect shifted = box.translated(offset);
-    painter->drawRect(shifted);
-    painter->setBackgroundMode(savedMode);
-    painter->drawText(shifted, Qt::AlignCenter | Qt::TextSingleLine, label.text);
-    painter->setPen(QPen(env->LabelConnectColor, 1, Qt::DotLine));
-    painter->drawLine(connectorStart(box, anchor) + offset, anchor + offset);
+    // The text in the pen of the frame, as the frame leaves it.
+    const QPen textPen = painter->pen();
+    drawPlacedLabel(painter, label, PlacedLabel(box, anchor, offset), textPen);
     painter->setPen(savedPen);
     painter->setBrush(savedBrush);
     painter->setFont(savedFont);

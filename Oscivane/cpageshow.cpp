@@ -6,6 +6,7 @@
 #include <QSpacerItem>
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <climits>
 
@@ -57,10 +58,41 @@ CPageShow::~CPageShow() = default;
 void CPageShow::SetPages(const QList<QPixmap> &list)
 {
     pages.append(list);
-    pageCount = pages.size();
+    pageCount = int(std::min<qint64>(INT_MAX, qint64(pages.size()) + sourceCount));
     vScrollBar->setRange(0, pageCount);
     vScrollBar->setSingleStep(1);
     update();
+}
+
+void CPageShow::SetPageSource(int count, const QSize &size, std::function<QPixmap(int)> render)
+{
+    sourceCount = render ? std::max(0, count) : 0;
+    sourceSize = size;
+    renderPage = std::move(render);
+    rendered.clear();
+    SetPages({});
+}
+
+QPixmap CPageShow::PageAt(int k)
+{
+    if (k < 0 || k >= pageCount)
+        return QPixmap();
+    if (k < pages.size())
+        return pages.at(k);
+    const int s = k - pages.size();
+    const auto found = rendered.constFind(s);
+    if (found != rendered.constEnd())
+        return found.value();
+    const QPixmap page = renderPage(s);
+    rendered.insert(s, page);
+    return page;
+}
+
+QSize CPageShow::PageSize(int k) const
+{
+    if (k < 0 || k >= pageCount)
+        return QSize();
+    return k < pages.size() ? pages.at(k).size() : sourceSize;
 }
 
 void CPageShow::NextPage()
@@ -177,17 +209,23 @@ CPageShow::PageLayout CPageShow::Layout(const QSize &view, const QList<QSize> &s
 
 void CPageShow::DrawPages(QPainter &painter)
 {
-    QList<QSize> sizes;
-    sizes.reserve(pages.size());
-    for (const QPixmap &page : pages)
-        sizes.append(page.size());
-    const PageLayout layout = Layout(size(), sizes, pageIndex, twoPage, zoom, hOffset, vOffset);
+    // Only the page shown and the one beside it count, so a long preview is
+    // not walked at every paint.
+    QList<QSize> shown;
+    for (int k = pageIndex; k >= 0 && k < pageCount && k < pageIndex + 2; ++k)
+        shown.append(PageSize(k));
+    const PageLayout layout = Layout(size(), shown, 0, twoPage, zoom, hOffset, vOffset);
     if (!layout.drawn)
         return;
+    // Images of pages no longer shown are given up.
+    const int firstShown = pageIndex - pages.size();
+    const int lastShown = firstShown + (twoPage ? 1 : 0);
+    for (auto it = rendered.begin(); it != rendered.end();)
+        it = it.key() < firstShown || it.key() > lastShown ? rendered.erase(it) : std::next(it);
     if (!layout.left.isEmpty())
-        painter.drawPixmap(layout.left, pages.at(pageIndex));
+        painter.drawPixmap(layout.left, PageAt(pageIndex));
     if (twoPage && !layout.right.isEmpty())
-        painter.drawPixmap(layout.right, pages.at(pageIndex + 1));
+        painter.drawPixmap(layout.right, PageAt(pageIndex + 1));
     hScrollBar->setRange(0, layout.hMaximum);
     hScrollBar->setSingleStep(std::max(1, width()));
     vScrollBar->setRange(0, layout.vMaximum);

@@ -1,11 +1,14 @@
 #ifndef OSCIVANE_CPAGESHOW_H
 #define OSCIVANE_CPAGESHOW_H
 
+#include <QHash>
 #include <QList>
 #include <QPixmap>
 #include <QRect>
 #include <QSize>
 #include <QWidget>
+
+#include <functional>
 
 class QGridLayout;
 class QPainter;
@@ -29,10 +32,18 @@ public:
     float zoom = 1.0f; // 1 fits the page (or both) into the view
     int hOffset = 0;
     int vOffset = 0;
-    int pageCount = 0;
-    QList<QPixmap> pages;
+    int pageCount = 0; // all pages, those of a page source included
+    QList<QPixmap> pages; // the pages given as images
 
     void SetPages(const QList<QPixmap> &list);
+    // Pages drawn only when they come into view, following those given to
+    // SetPages: count pages of one size, of which render draws the k-th.
+    // The view keeps the images of the pages it shows, no others, so that a
+    // preview of any length fits in memory.
+    void SetPageSource(int count, const QSize &size, std::function<QPixmap(int)> render);
+    // Page k of all pages (a null pixmap when there is none) and its size.
+    QPixmap PageAt(int k);
+    QSize PageSize(int k) const;
     void NextPage();
     void PrevPage();
     void ToggleTwoPage();
@@ -63,6 +74,12 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    int sourceCount = 0;
+    QSize sourceSize;
+    std::function<QPixmap(int)> renderPage;
+    QHash<int, QPixmap> rendered; // source pages by their index among them
 };
 
 #endif

@@ -5,11 +5,22 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QProcess>
+
+#include <cstdio>
+
+#include <grp.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace testsupport {
 
 namespace {
 ScriptedSeam *activeSeam = nullptr;
+
+const char unprivilegedVariable[] = "OSCIVANE_TEST_UNPRIVILEGED";
+const id_t unprivilegedId = 65534;
+const int childTimeoutMs = 300000;
 }
 
 ScriptedSeam::ScriptedSeam() = default;
@@ -151,6 +162,50 @@ TestRun::~TestRun()
 bool TestRun::isValid() const
 {
     return valid;
+}
+
+bool dropPrivilegesIfAsked()
+{
+    if (qgetenv(unprivilegedVariable) != "1" || ::geteuid() != 0)
+        return true;
+    if (::setgroups(0, nullptr) != 0 || ::setgid(unprivilegedId) != 0
+        || ::setuid(unprivilegedId) != 0) {
+        std::fprintf(stderr, "cannot drop to uid and gid %u\n", unsigned(unprivilegedId));
+        return false;
+    }
+    // Changed ids make the process undumpable, and the leak checker could
+    // then not stop its threads at exit.
+    ::prctl(PR_SET_DUMPABLE, 1, 0, 0, 0);
+    return true;
+}
+
+bool rerunUnprivileged(bool &passed, QString &output)
+{
+    if (::geteuid() != 0)
+        return false;
+    QString test = QString::fromLatin1(QTest::currentTestFunction());
+    const char *tag = QTest::currentDataTag();
+    if (tag && *tag)
+        test += QLatin1Char(':') + QString::fromLocal8Bit(tag);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(unprivilegedVariable), QStringLiteral("1"));
+    // Places the unprivileged user can reach.
+    environment.insert(QStringLiteral("TMPDIR"), QStringLiteral("/tmp"));
+    environment.insert(QStringLiteral("HOME"), QStringLiteral("/tmp"));
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setWorkingDirectory(QStringLiteral("/"));
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {test});
+    const bool finished = child.waitForFinished(childTimeoutMs);
+    if (!finished)
+        child.kill();
+    child.waitForFinished();
+    passed = finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+    output = QStringLiteral("unprivileged run of %1:\n").arg(test)
+        + QString::fromLocal8Bit(child.readAll());
+    return true;
 }
 
 } // namespace testsupport

@@ -103,6 +103,17 @@ private:
 // The scripted seam of the running TestRun.
 ScriptedSeam &seam();
 
+// Permission bits bind every user but root, and CI runs the tests as root.
+// As root, runs the current test function (with its current data row) again
+// in a child process of this program that drops to uid and gid 65534 first,
+// and returns true with passed set to the child's result and output to what
+// it printed. Returns false when this process is not root: the caller goes
+// on itself. Use it through OSCIVANE_RUN_UNPRIVILEGED.
+bool rerunUnprivileged(bool &passed, QString &output);
+// Called by the test main before anything else: in a child started by
+// rerunUnprivileged, drops to uid and gid 65534. False when that fails.
+bool dropPrivilegesIfAsked();
+
 // "1101" for a bit array.
 inline QString bitPattern(const QBitArray &bits)
 {
@@ -152,9 +163,23 @@ private:
 
 } // namespace testsupport
 
+// Runs the rest of the test function as an unprivileged user: as root the
+// whole function runs in a child process, whose result becomes this one's.
+#define OSCIVANE_RUN_UNPRIVILEGED()                                                                \
+    do {                                                                                           \
+        bool childPassed = false;                                                                  \
+        QString childOutput;                                                                       \
+        if (testsupport::rerunUnprivileged(childPassed, childOutput)) {                            \
+            QVERIFY2(childPassed, qPrintable(childOutput));                                        \
+            return;                                                                                \
+        }                                                                                          \
+    } while (false)
+
 #define OSCIVANE_TEST_MAIN(TestClass)                                                              \
     int main(int argc, char **argv)                                                                \
     {                                                                                              \
+        if (!testsupport::dropPrivilegesIfAsked())                                                 \
+            return 3;                                                                              \
         qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty()                             \
                                        ? QByteArray("offscreen")                                   \
                                        : qgetenv("QT_QPA_PLATFORM"));                              \

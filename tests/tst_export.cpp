@@ -1,4 +1,5 @@
 #include "GuiSupport.h"
+#include "PaintLog.h"
 #include "TestSupport.h"
 
 #include "CAnaAxisShow.h"
@@ -8,6 +9,9 @@
 #include "CDigitalShow.h"
 #include "CTimeAxisShow.h"
 #include "CWaveShow.h"
+#include "CWaveToolEnv.h"
+#include "WaveLabel.h"
+#include "WavePanes.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -17,6 +21,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <climits>
 #include <cmath>
 #include <memory>
 
@@ -246,6 +251,147 @@ private slots:
         View v(TestRecording(), false);
         v.frame->SaveWaveGraph();
         QCOMPARE(testsupport::seam().calls.size(), 0);
+    }
+
+    // Where a label's frame and connector go, on screen and in print (shifted
+    // by the piece's offset), for boxes near and far. The recording puts
+    // sample d at x 2d; the anchor is (50, 100) before the offset. A box out
+    // of reach is cut at 2^29 from the origin and its connector ends there,
+    // on its own line; a text whose centre lies that far is not drawn.
+    void labelPlacement_data()
+    {
+        QTest::addColumn<double>("boxY");
+        QTest::addColumn<QSize>("boxSize");
+        QTest::addColumn<bool>("print");
+        QTest::addColumn<QPoint>("offset");
+        QTest::addColumn<QRectF>("frame");
+        QTest::addColumn<QLineF>("connector");
+        QTest::addColumn<bool>("text");
+        const double r = 536870912.0; // 2^29
+        // Box (20, 10)-(79, 39) above the anchor: from its bottom middle.
+        QTest::newRow("above the anchor") << 10.0 << QSize(60, 30) << false << QPoint()
+                                          << QRectF(20, 10, 60, 30) << QLineF(49, 39, 50, 100) << true;
+        QTest::newRow("below the anchor") << 150.0 << QSize(60, 30) << false << QPoint()
+                                          << QRectF(20, 150, 60, 30) << QLineF(49, 150, 50, 100) << true;
+        QTest::newRow("printed, shifted") << 10.0 << QSize(60, 30) << true << QPoint(-15, 7)
+                                          << QRectF(5, 17, 60, 30) << QLineF(34, 46, 35, 107) << true;
+        // From (49, 2^31 - 1) toward (50, 100), cut where y is 2^29.
+        QTest::newRow("far below") << 2147483647.0 << QSize(60, 30) << false << QPoint()
+                                   << QRectF(20, r, 60, 1)
+                                   << QLineF(49 + 1610612735.0 / 2147483547.0, r, 50, 100) << false;
+        // The bottom edge 2^31 - 29 above 0, toward the anchor, cut at -2^29.
+        QTest::newRow("far above, printed") << -2147483648.0 << QSize(60, 30) << true << QPoint()
+                                            << QRectF(20, -r, 60, 1)
+                                            << QLineF(49 + 1610612707.0 / 2147483719.0, -r, 50, 100)
+                                            << false;
+    }
+
+    void labelPlacement()
+    {
+        QFETCH(double, boxY);
+        QFETCH(QSize, boxSize);
+        QFETCH(bool, print);
+        QFETCH(QPoint, offset);
+        QFETCH(QRectF, frame);
+        QFETCH(QLineF, connector);
+        QFETCH(bool, text);
+        auto rec = makeRecording(oneSegment(300, 1000.0));
+        QCOMPARE(rec->DotToX(10), 20);
+        WaveLabel label;
+        label.text = QStringLiteral("far");
+        label.boxDot = 10;
+        label.boxY = boxY;
+        label.boxSize = boxSize;
+        const QRect box = WavePanes::labelBox(*rec, label, 0, 0);
+        paintlog::Device device(400, 300);
+        QPainter painter(&device);
+        if (print)
+            WavePanes::drawPrintedLabel(&painter, label, box, QPoint(50, 100), offset, true);
+        else
+            WavePanes::drawLabel(&painter, label, box, QPoint(50, 100));
+        painter.end();
+        const paintlog::Engine &log = device.log();
+        QCOMPARE(log.rects.size(), 1);
+        QCOMPARE(log.rects.first().rect, frame);
+        QCOMPARE(log.rects.first().brush, env()->LabelBackColor);
+        QCOMPARE(log.lines.size(), 1);
+        QCOMPARE(log.lines.first().line, connector);
+        QCOMPARE(log.lines.first().colour, env()->LabelConnectColor);
+        const QList<paintlog::Text> texts = device.textsEqual(label.text);
+        QCOMPARE(texts.size(), text ? 1 : 0);
+        if (text)
+            QVERIFY(frame.contains(texts.first().origin));
+    }
+
+    // A label file may put a box anywhere an int reaches. Drawn on screen, in
+    // print, in the bitmap export and in the region copy, such a box must
+    // not overflow (the sanitizer build stops at the first overflow); a box
+    // far from the view leaves no fill in it, a box wide and tall enough
+    // covers it. Each box belongs to an analog and a status channel.
+    void farLabelInEveryPath_data()
+    {
+        QTest::addColumn<double>("boxY");
+        QTest::addColumn<int>("boxDot");
+        QTest::addColumn<QSize>("boxSize");
+        QTest::addColumn<bool>("covers");
+        QTest::newRow("top at the end of int") << 2147483647.0 << 35 << QSize(60, 60) << false;
+        QTest::newRow("top at the start of int") << -2147483648.0 << 35 << QSize(60, 60) << false;
+        QTest::newRow("top and size at the end of int")
+            << 2147483647.0 << 35 << QSize(INT_MAX, INT_MAX) << false;
+        QTest::newRow("size at the end of int") << 0.0 << 0 << QSize(INT_MAX, INT_MAX) << true;
+        QTest::newRow("size at the start of int")
+            << -2147483648.0 << 35 << QSize(INT_MIN, INT_MIN) << false;
+        QTest::newRow("dot far beyond the recording")
+            << 2147483647.0 << INT_MAX << QSize(60, 60) << false;
+    }
+
+    void farLabelInEveryPath()
+    {
+        QFETCH(double, boxY);
+        QFETCH(int, boxDot);
+        QFETCH(QSize, boxSize);
+        QFETCH(bool, covers);
+        View v(oneSegment(300, 1000.0, analogChannels(2, 300), statusChannels(3, 300)));
+        const testsupport::ValueScope<bool> showLabels(env()->ShowLabel, true);
+        for (const char *channel : {"U0", "S0"}) {
+            WaveLabel label;
+            label.channelName = QString::fromLatin1(channel);
+            label.text = QStringLiteral("far");
+            label.anchorTime = 50;
+            label.boxDot = boxDot;
+            label.boxY = boxY;
+            label.boxSize = boxSize;
+            v.rec->labels.append(label);
+        }
+        CWaveShow &f = *v.frame;
+        const QColor fill = env()->LabelBackColor;
+
+        for (QWidget *pane : QList<QWidget *>{f.anaShow, f.dgtShow}) {
+            const QImage screen = grab(pane);
+            QCOMPARE(hasColour(screen, 150, pane->height() / 2, fill), covers);
+        }
+
+        QTemporaryDir dir;
+        const QString pdf = tempPath(dir, "far.pdf");
+        printInto(pdf);
+        f.PrintShow(false);
+        QVERIFY(pdfPageCount(pdf) > 0);
+
+        const QString bmp = tempPath(dir, "far.bmp");
+        testsupport::seam().paths.enqueue(bmp);
+        f.SaveWaveGraph();
+        const QImage saved(bmp);
+        QVERIFY(!saved.isNull());
+        QCOMPARE(hasColour(saved, f.LeftMargin + 150, 60, fill), covers);
+
+        // From analog content y 40 (of 120) into the status row.
+        f.copyStart = QPoint(f.LeftMargin + 10, 40);
+        f.copyEnd = QPoint(f.LeftMargin + 200, f.TagsViewTop + 40);
+        f.CopyRegionToClipboard();
+        const QImage copied = QGuiApplication::clipboard()->image();
+        QCOMPARE(copied.width(), 191);
+        QCOMPARE(hasColour(copied, 140, 30, fill), covers);
+        QCOMPARE(hasColour(copied, 140, copied.height() - 10, fill), covers);
     }
 
     // Region copy: the frame rectangle maps onto the pane content through

@@ -1,7 +1,7 @@
+#include "FileTableFixtures.h"
 #include "TestSupport.h"
 
 #include "AccessGateControl.h"
-#include "CAccessGate.h"
 #include "CFileTableWidget.h"
 #include "PathKitOverride.h"
 
@@ -16,43 +16,10 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
+
+using namespace filetable;
 
 namespace {
-
-// A host layout of its own: the module directory bin/app/ and the recordings
-// directory data/rec that "../../data/rec" leads to from there.
-class RecordingsTree
-{
-public:
-    RecordingsTree()
-    {
-        valid = dir.isValid() && QDir().mkpath(dir.path() + "/bin/app")
-            && QDir().mkpath(dir.path() + "/data/rec") && QDir().mkpath(dir.path() + "/out");
-        zld_public::overrideModuleHomeDir((dir.path() + "/bin/app").toStdString());
-    }
-    ~RecordingsTree() { zld_public::overrideModuleHomeDir(std::string()); }
-
-    bool isValid() const { return valid; }
-    QString root() const { return dir.path() + "/data/rec"; }
-    QString path(const QString &relative) const { return root() + '/' + relative; }
-    QString outDir() const { return dir.path() + "/out"; }
-    QString out(const QString &relative) const { return outDir() + '/' + relative; }
-    bool write(const QString &relative, const QByteArray &bytes) const
-    {
-        return testsupport::writeFile(path(relative), bytes);
-    }
-
-private:
-    QTemporaryDir dir;
-    bool valid = false;
-};
-
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 bool setModified(const QString &path, qint64 secs)
 {
@@ -73,92 +40,9 @@ QStringList rowTexts(const CFileTableWidget &table)
     return texts;
 }
 
-int rowOf(const CFileTableWidget &table, const QString &device, const QString &name)
-{
-    for (int row = 0; row < table.rowCount(); ++row)
-        if (table.item(row, 1)->text() == device && table.item(row, 3)->text() == name)
-            return row;
-    return -1;
-}
-
 qint64 createdOf(const CFileTableWidget &table, int row)
 {
     return table.item(row, 2)->data(Qt::UserRole).toLongLong();
-}
-
-// What the scripted permission service saw and answers.
-struct GateScript
-{
-    int ready = 0;
-    int answer = 2;
-    QString service;
-    bool connect = false;
-    int scope = 0;
-    QString right;
-    int target = 0;
-};
-GateScript gateScript;
-
-class ScriptedGate : public zld_service::CAccessGate
-{
-public:
-    int queryReady() const override { return gateScript.ready; }
-    int queryRight(int scope, const std::string &rightCode, int target) const override
-    {
-        gateScript.scope = scope;
-        gateScript.right = QString::fromStdString(rightCode);
-        gateScript.target = target;
-        return gateScript.answer;
-    }
-};
-
-// kind: "null" (no service), "notReady" (would grant, but is not ready),
-// "denied", "granted".
-void installGate(const QString &kind)
-{
-    gateScript = GateScript();
-    gateScript.ready = kind == QLatin1String("notReady") ? 1 : 0;
-    gateScript.answer = kind == QLatin1String("denied") ? 1 : 2;
-    const bool none = kind == QLatin1String("null");
-    zld_service::setAccessGateFactory([none](const std::string &service, bool connect) {
-        gateScript.service = QString::fromStdString(service);
-        gateScript.connect = connect;
-        return none ? boost::shared_ptr<zld_service::CAccessGate>()
-                    : boost::shared_ptr<zld_service::CAccessGate>(new ScriptedGate);
-    });
-}
-
-QStringList informationTexts()
-{
-    QStringList texts;
-    for (const testsupport::SeamCall &call : testsupport::seam().calls)
-        if (call.kind == QLatin1String("information")) {
-            texts << call.text;
-            if (call.title != QStringLiteral("提示"))
-                texts << QStringLiteral("<title %1>").arg(call.title);
-        }
-    return texts;
-}
-
-// One recording with companions of mixed case, its header and configuration
-// document, a second recording whose name shares the first part, and one more
-// recording of the same name in another device.
-bool writeTwoRecordings(const RecordingsTree &tree)
-{
-    return tree.write("dev/rec.dat", "D") && tree.write("dev/rec.cnf", "N")
-        && tree.write("dev/REC.CFG", "C") && tree.write("dev/rec.hdr", "H")
-        && tree.write("dev/rec.aux", "A") && tree.write("dev/rec.2020.dat", "D2")
-        && tree.write("dev/rec.2020.cfg", "C2") && tree.write("dev2/rec.dat", "O");
-}
-
-// Lists the tree as it is now, selects the recording name in device and
-// exports it, answering the directory dialog with dir.
-void exportInto(const QString &device, const QString &name, const QString &dir)
-{
-    CFileTableWidget table;
-    table.selectRow(rowOf(table, device, name));
-    testsupport::seam().paths.enqueue(dir);
-    table.slotExport();
 }
 
 } // namespace
@@ -309,8 +193,7 @@ private slots:
 
     void scanSurvivesUnreadableDirectory()
     {
-        if (::geteuid() == 0)
-            QSKIP("permissions do not hold for root");
+        OSCIVANE_RUN_UNPRIVILEGED();
         RecordingsTree tree;
         QVERIFY(tree.isValid());
         QVERIFY(tree.write("locked/inner/x.dat", "x"));
@@ -498,182 +381,38 @@ private slots:
         QVERIFY(rowOf(table, "dev2", "rec.dat") >= 0);
     }
 
-    void exportCopiesRecordingFiles_data()
+    // Case twins: a companion in another case goes only where no file has
+    // the exact spelling and its stem names no other recording's data file.
+    void deleteCaseTwins_data()
     {
-        QTest::addColumn<QString>("device");
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QStringList>("copied");
-        QTest::addColumn<QStringList>("left");
-        QTest::newRow("mixed case companions")
-            << "dev" << "rec.dat" << QStringList({"dev/rec.dat", "dev/rec.cnf", "dev/REC.CFG"})
-            << QStringList({"dev/rec.hdr", "dev/rec.aux", "dev/rec.2020.dat", "dev/rec.2020.cfg"});
-        QTest::newRow("two dots")
-            << "dev" << "rec.2020.dat" << QStringList({"dev/rec.2020.dat", "dev/rec.2020.cfg"})
-            << QStringList({"dev/rec.dat", "dev/rec.cnf", "dev/REC.CFG"});
-        QTest::newRow("root level") << "." << "top.dat" << QStringList({"top.dat", "top.cfg"})
-                                    << QStringList({"dev/rec.dat"});
+        QTest::addColumn<QStringList>("removed");
+        QTest::newRow("rec") << "rec.dat" << QStringList({"rec.dat", "rec.cfg"});
+        QTest::newRow("Rec") << "Rec.dat" << QStringList({"Rec.dat", "Rec.cfg", "Rec.cnf"});
+        QTest::newRow("lone companion in another case")
+            << "shot.dat" << QStringList({"shot.dat", "SHOT.CFG"});
     }
 
-    void exportCopiesRecordingFiles()
+    void deleteCaseTwins()
     {
-        QFETCH(QString, device);
         QFETCH(QString, name);
-        QFETCH(QStringList, copied);
-        QFETCH(QStringList, left);
+        QFETCH(QStringList, removed);
         RecordingsTree tree;
         QVERIFY(tree.isValid());
-        QVERIFY(writeTwoRecordings(tree));
-        QVERIFY(tree.write("top.dat", "T"));
-        QVERIFY(tree.write("top.cfg", "TC"));
-
-        exportInto(device, name, tree.outDir());
-
-        QCOMPARE(testsupport::seam().calls.first().kind, QStringLiteral("directory"));
-        QCOMPARE(testsupport::seam().calls.first().title, QStringLiteral("请选择导出路径"));
-        for (const QString &file : copied)
-            QCOMPARE(contentOf(tree.out(file)), contentOf(tree.path(file)));
-        for (const QString &file : left)
-            QVERIFY2(!QFileInfo::exists(tree.out(file)), qPrintable(file));
-        QCOMPARE(testsupport::seam().count("question"), 0);
-        QCOMPARE(informationTexts(), QStringList({"导出成功"}));
-    }
-
-    void exportAsksBeforeReplacing_data()
-    {
-        QTest::addColumn<int>("answer");
-        QTest::addColumn<QByteArray>("result");
-        QTest::newRow("No keeps it") << int(QMessageBox::No) << QByteArray("old");
-        QTest::newRow("Yes replaces it") << int(QMessageBox::Yes) << QByteArray("D");
-    }
-
-    void exportAsksBeforeReplacing()
-    {
-        QFETCH(int, answer);
-        QFETCH(QByteArray, result);
-        RecordingsTree tree;
-        QVERIFY(tree.isValid());
-        QVERIFY(writeTwoRecordings(tree));
-        QVERIFY(testsupport::writeFile(tree.out("dev/rec.dat"), "old"));
-        testsupport::seam().questionAnswers.enqueue(QMessageBox::StandardButton(answer));
-
-        exportInto("dev", "rec.dat", tree.outDir());
-
-        QCOMPARE(testsupport::seam().count("question"), 1);
-        QCOMPARE(testsupport::seam().calls.at(1).text,
-                 QStringLiteral("文件已存在: dev/rec.dat,是否替换?"));
-        QCOMPARE(contentOf(tree.out("dev/rec.dat")), result);
-        QCOMPARE(contentOf(tree.out("dev/rec.cnf")), QByteArray("N"));
-        QCOMPARE(contentOf(tree.out("dev/REC.CFG")), QByteArray("C"));
-        QCOMPARE(QDir(tree.out("dev")).entryList(QDir::Files | QDir::Hidden).size(), 3);
-        QCOMPARE(informationTexts(), QStringList({"导出成功"}));
-    }
-
-    void exportWithoutFilesFails()
-    {
-        RecordingsTree tree;
-        QVERIFY(tree.isValid());
-        QVERIFY(writeTwoRecordings(tree));
+        QVERIFY(writeCaseTwins(tree));
+        const QStringList before = QDir(tree.path("twins")).entryList(QDir::Files);
+        installGate("granted");
         CFileTableWidget table;
-        table.selectRow(rowOf(table, "dev", "rec.dat"));
-        for (const char *name : {"dev/rec.dat", "dev/rec.cnf", "dev/REC.CFG"})
-            QVERIFY(QFile::remove(tree.path(name)));
-        testsupport::seam().paths.enqueue(tree.outDir());
-
-        table.slotExport();
-
-        QCOMPARE(informationTexts(), QStringList({"未找到文件: dev/rec.dat\n 导出失败"}));
-        QVERIFY(QDir(tree.outDir()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
-    }
-
-    void exportOntoSourceIsRefused()
-    {
-        RecordingsTree tree;
-        QVERIFY(tree.isValid());
-        QVERIFY(writeTwoRecordings(tree));
-        for (int i = 0; i < 3; ++i)
-            testsupport::seam().questionAnswers.enqueue(QMessageBox::Yes);
-
-        exportInto("dev", "rec.dat", tree.root());
-
-        QCOMPARE(testsupport::seam().count("question"), 0);
-        QCOMPARE(contentOf(tree.path("dev/rec.dat")), QByteArray("D"));
-        QCOMPARE(contentOf(tree.path("dev/rec.cnf")), QByteArray("N"));
-        QCOMPARE(contentOf(tree.path("dev/REC.CFG")), QByteArray("C"));
-        QCOMPARE(informationTexts(),
-                 QStringList({"dev/rec.dat: 目标即源文件\ndev/rec.cnf: 目标即源文件\n"
-                              "dev/REC.CFG: 目标即源文件\n 导出失败"}));
-    }
-
-    // A link already in the export directory is replaced itself; what it
-    // names (here another recording's file) stays as it was.
-    void exportReplacesLinkNotItsTarget_data()
-    {
-        QTest::addColumn<QString>("linkTarget");
-        QTest::addColumn<QByteArray>("targetContent");
-        QTest::newRow("link to another recording") << "data/rec/dev2/rec.dat" << QByteArray("O");
-        QTest::newRow("dangling link") << "out/elsewhere.dat" << QByteArray("<missing>");
-    }
-
-    void exportReplacesLinkNotItsTarget()
-    {
-        QFETCH(QString, linkTarget);
-        QFETCH(QByteArray, targetContent);
-        RecordingsTree tree;
-        QVERIFY(tree.isValid());
-        QVERIFY(writeTwoRecordings(tree));
-        QVERIFY(QDir().mkpath(tree.out("dev")));
-        const QString target = QFileInfo(tree.outDir()).path() + '/' + linkTarget;
-        QVERIFY(QFile::link(target, tree.out("dev/rec.dat")));
+        table.selectRow(rowOf(table, "twins", name));
         testsupport::seam().questionAnswers.enqueue(QMessageBox::Yes);
 
-        exportInto("dev", "rec.dat", tree.outDir());
+        table.slotDeleteFile();
 
-        QCOMPARE(testsupport::seam().count("question"), 1);
-        QCOMPARE(contentOf(target), targetContent);
-        QVERIFY(!QFileInfo(tree.out("dev/rec.dat")).isSymLink());
-        QCOMPARE(contentOf(tree.out("dev/rec.dat")), QByteArray("D"));
-        QCOMPARE(informationTexts(), QStringList({"导出成功"}));
-    }
-
-    void exportFailedCopyKeepsExistingFile()
-    {
-        // Reading this file fails at once, even for root.
-        const QString unreadable = QStringLiteral("/proc/self/mem");
-        if (!QFileInfo(unreadable).isFile())
-            QSKIP("needs /proc/self/mem");
-        RecordingsTree tree;
-        QVERIFY(tree.isValid());
-        QVERIFY(tree.write("dev/rec.dat", "D"));
-        QVERIFY(QFile::link(unreadable, tree.path("dev/rec.cnf")));
-        QVERIFY(testsupport::writeFile(tree.out("dev/rec.cnf"), "old"));
-        testsupport::seam().questionAnswers.enqueue(QMessageBox::Yes);
-
-        exportInto("dev", "rec.dat", tree.outDir());
-
-        QCOMPARE(testsupport::seam().count("question"), 1);
-        QCOMPARE(contentOf(tree.out("dev/rec.cnf")), QByteArray("old"));
-        QCOMPARE(contentOf(tree.out("dev/rec.dat")), QByteArray("D"));
-        QCOMPARE(QDir(tree.out("dev")).entryList(QDir::Files | QDir::Hidden),
-                 QStringList({"rec.cnf", "rec.dat"}));
-        QCOMPARE(informationTexts(), QStringList({"dev/rec.cnf\n 导出失败"}));
-    }
-
-    void exportWithoutSelectionOrDirectory()
-    {
-        RecordingsTree tree;
-        QVERIFY(tree.isValid());
-        QVERIFY(writeTwoRecordings(tree));
-        CFileTableWidget table;
-        table.slotExport();
-        QCOMPARE(informationTexts(), QStringList({"请选择一个录波文件"}));
-        QCOMPARE(testsupport::seam().count("directory"), 0);
-
-        testsupport::seam().clear();
-        table.selectRow(0);
-        table.slotExport(); // the dialog is cancelled
-        QCOMPARE(testsupport::seam().count("directory"), 1);
-        QCOMPARE(testsupport::seam().calls.size(), 1);
-        QVERIFY(QDir(tree.outDir()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+        QStringList left = before;
+        for (const QString &file : removed)
+            QVERIFY(left.removeOne(file));
+        QCOMPARE(QDir(tree.path("twins")).entryList(QDir::Files), left);
+        QCOMPARE(informationTexts(), QStringList());
     }
 
     void columnWidthAndRowHeight()

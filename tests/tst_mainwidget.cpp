@@ -1,9 +1,15 @@
+#include "GuiSupport.h"
+#include "PaintLog.h"
 #include "TestSupport.h"
 
+#include "CAnaAxisShow.h"
+#include "CAnalogueShow.h"
 #include "CComtradeFile.h"
 #include "CFileTableWidget.h"
+#include "CLineStatusShow.h"
 #include "COscivaneWidget.h"
 #include "CWaveGraph.h"
+#include "CWaveShow.h"
 #include "CWaveToolEnv.h"
 #include "PathKitOverride.h"
 #include "Ui_COscivaneWidget.h"
@@ -14,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QMetaMethod>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -78,6 +85,28 @@ bool writeRecording(const HostTree &tree, const QString &device, const QString &
                            "2,1000,100,10,1\n"
                            "3,2000,0,0,1\n"
                            "4,3000,-100,-10,0\n";
+    return tree.write(device + '/' + base + ".cfg", cfg)
+        && tree.write(device + '/' + base + ".dat", dat);
+}
+
+// One analog channel counting 0, 10, 20, ... over eight samples at 1 kHz;
+// the trigger lies 3 ms after the first sample, on sample 3.
+bool writeTriggeredRecording(const HostTree &tree, const QString &device, const QString &base)
+{
+    const QByteArray cfg = "Test station,1,1999\n"
+                           "1,1A,0D\n"
+                           "1,Ua,A,,V,1,0,0,-32767,32767,1,1,S\n"
+                           "50\n"
+                           "1\n"
+                           "1000,8\n"
+                           "01/01/2024,00:00:00.000000\n"
+                           "01/01/2024,00:00:00.003000\n"
+                           "ASCII\n"
+                           "1\n";
+    QByteArray dat;
+    for (int i = 0; i < 8; ++i)
+        dat += QByteArray::number(i + 1) + ',' + QByteArray::number(1000 * i) + ','
+            + QByteArray::number(10 * i) + '\n';
     return tree.write(device + '/' + base + ".cfg", cfg)
         && tree.write(device + '/' + base + ".dat", dat);
 }
@@ -367,6 +396,54 @@ private slots:
         QVERIFY(widget.openWaveFile(tree.path("dev/rec.dat")));
         QVERIFY(ui.fileTable->isHidden());
         QCOMPARE(requestedSizes(*ui.splitter), expectedSizes(ui, false));
+    }
+
+    // After an open Line B stands on the first sample and Line C at the
+    // trigger, and every part of the view says so: the line, the cursor box,
+    // the name column's value and the status row.
+    void openPutsLineCAtTheTrigger()
+    {
+        HostTree tree;
+        QVERIFY(tree.isValid());
+        QVERIFY(writeTriggeredRecording(tree, "dev", "rec"));
+        COscivaneWidget widget;
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        QVERIFY(widget.openWaveFile(tree.path("dev/rec.dat")));
+        const WaveDisplayAttr &d = widget.recording->display;
+        QCOMPARE(d.lineCTime, 0.0);
+        QCOMPARE(d.lineCDot, 3.0);
+        QCOMPARE(d.lineBDot, 0.0);
+        QCOMPARE(d.lineBTime, -3.0);
+
+        const CWaveGraph &graph = *widget.ui->waveWidget;
+        QCOMPARE(graph.lineCLabel->text(), QString("Line C: 2024-01-01 00:00:00.003"));
+        QCOMPARE(graph.deltaLabel->text(), QString("Delta: 3ms"));
+
+        CWaveShow &frame = *graph.waveShow;
+        const CWaveToolEnv *env = CWaveToolEnv::Instance();
+        paintlog::Device box(frame.lineStatusShow->width(), frame.lineStatusShow->height());
+        {
+            QPainter painter(&box);
+            frame.lineStatusShow->DrawLineStatus(&painter);
+        }
+        QCOMPARE(box.textsEqual("Line C:Dot No.=3,Absolute Timestamp=0,"
+                                "Relative Time Difference=0,").size(), 1);
+        paintlog::Device names(frame.anaAxisShow->width(), frame.anaAxisShow->height());
+        {
+            QPainter painter(&names);
+            frame.anaAxisShow->DrawAnaNames(&painter);
+        }
+        const QList<paintlog::Text> value = names.textsEqual("[30.00]");
+        QCOMPARE(value.size(), 1);
+        QCOMPARE(value.first().colour, env->StaticLineColor);
+
+        const QImage pane = guisupport::grab(frame.anaShow);
+        const QVector<int> lineC =
+            guisupport::indexesOf(guisupport::pixelRow(pane, 5), env->StaticLineColor);
+        const int hScroll = frame.anaShow->hScroll;
+        QVERIFY(lineC.contains(widget.recording->DotToX(3) - hScroll));
+        QVERIFY(!lineC.contains(widget.recording->DotToX(0) - hScroll));
     }
 
     void failedOpenWarnsAndReturnsFalse()

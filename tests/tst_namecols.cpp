@@ -13,6 +13,8 @@
 
 #include <cmath>
 
+#include <cmath>
+
 class TestNameCols : public QObject
 {
     Q_OBJECT
@@ -26,6 +28,7 @@ private slots:
     void rowsCentredInBands_data();
     void rowsCentredInBands();
     void rowTextsAndColours();
+    void clickAfterTheRecording();
     void highlightedRows_data();
     void highlightedRows();
     void highlightOutlinePixels();
@@ -77,9 +80,12 @@ void TestNameCols::nameAndValueTexts_data()
     QTest::newRow("secondary, clamped: 26 x 100 / 1000") << 2 << 9.1 << "[2.60]";
     QTest::newRow("before the first sample reads sample 0") << 0 << -3.0 << "[-20.00]";
     QTest::newRow("last sample") << 0 << 9.9 << "[50.00]";
-    QTest::newRow("at the end: no value") << 0 << 10.0 << "";
-    QTest::newRow("beyond the end: no value") << 0 << 10.1 << "";
-    QTest::newRow("far beyond: no value") << 0 << 1e12 << "";
+    // After the last sample (a click in the blank space after the
+    // recording) the last sample's value: 90 clamped to 50.
+    QTest::newRow("at the end reads the last sample") << 0 << 10.0 << "[50.00]";
+    QTest::newRow("beyond the end reads the last sample") << 0 << 10.1 << "[50.00]";
+    QTest::newRow("far beyond reads the last sample") << 0 << 1e12 << "[50.00]";
+    QTest::newRow("infinity reads the last sample") << 2 << HUGE_VAL << "[2.60]";
     QTest::newRow("not a number: no value") << 0 << std::nan("") << "";
 }
 
@@ -145,6 +151,22 @@ void TestNameCols::rowsCentredInBands()
         v.frame->SelectAnaChannelAt(vScroll, rowTops.at(i) + 9);
         QCOMPARE(v.display().selectedAnalog, i);
     }
+}
+
+// 100 samples 2 pixels apart end at x 200; the analog pane is wider, so a
+// click at pane x 250 lands in the blank space after the recording: Line C
+// stands after the last sample and its cell shows the last sample's value.
+void TestNameCols::clickAfterTheRecording()
+{
+    const TestRecording plan = analogPlan({"Ua"}, 100);
+    View v(&plan);
+    QVERIFY(v.frame->anaShow->width() > 260);
+    press(v.frame->anaShow, QPoint(250, 20));
+    QVERIFY(v.display().lineCDot >= 100.0);
+    auto log = logPaint(v.names(), [&](QPainter &p) { v.names()->DrawAnaNames(&p); });
+    const QList<paintlog::Text> found = log->textsEqual("[990.00]");
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found.first().colour, CWaveToolEnv::Instance()->StaticLineColor);
 }
 
 void TestNameCols::rowTextsAndColours()

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <cmath>
+
 #include <memory>
 
 namespace {
@@ -93,6 +95,8 @@ private slots:
     void recorderDocumentOfThisRecordingOnly();
     void expansionWhenExtensive();
     void innerLowRateSegmentOfEndSamples();
+    void lineCAtItsTimeAfterOpen_data();
+    void lineCAtItsTimeAfterOpen();
 };
 
 void TestOpen::init()
@@ -374,3 +378,45 @@ void TestOpen::innerLowRateSegmentOfEndSamples()
 
 OSCIVANE_TEST_MAIN(TestOpen)
 #include "tst_open.moc"
+
+void TestOpen::lineCAtItsTimeAfterOpen_data()
+{
+    QTest::addColumn<double>("keptTime"); // NaN: a new recording object
+    QTest::addColumn<double>("time");
+    QTest::addColumn<double>("dot");
+    // goodCfg: samples 1 ms apart from 1 ms before the trigger, so the
+    // trigger is sample 1 and sample k lies at k - 1 ms; the recording ends
+    // at 3 ms, after its last sample.
+    QTest::newRow("new recording object: the trigger") << qQNaN() << 0.0 << 1.0;
+    QTest::newRow("kept time") << 2.0 << 2.0 << 3.0;
+    QTest::newRow("kept time after the last sample") << 3.0 << 3.0 << 4.0;
+    QTest::newRow("kept time beyond the recording") << 500.0 << 0.0 << 1.0;
+    QTest::newRow("kept time before the first sample") << -5.0 << 0.0 << 1.0;
+}
+
+// An open puts Line B on the first sample and Line C on the sample at its
+// time, which a new recording object has at the trigger: line, values and
+// times all show the same cursor.
+void TestOpen::lineCAtItsTimeAfterOpen()
+{
+    QFETCH(double, keptTime);
+    QFETCH(double, time);
+    QFETCH(double, dot);
+    QTemporaryDir dir;
+    writeRecording(dir.path(), "rec.cfg", "rec.dat");
+    auto file = newRecording();
+    if (!std::isnan(keptTime)) {
+        file->display.lineCTime = keptTime;
+        file->display.lineCDot = 0.1;
+    }
+    QVERIFY2(file->Open(slashed(dir), "rec.dat"), qPrintable(file->errorText));
+    QCOMPARE(file->display.triggerDot, 1.0);
+    QCOMPARE(file->display.lineBDot, 0.0);
+    QCOMPARE(file->display.lineBTime, -1.0);
+    QCOMPARE(file->display.lineCTime, time);
+    QCOMPARE(file->display.lineCDot, dot);
+    // The main widget prepares the display once more: nothing moves.
+    file->PrepareDisplay();
+    QCOMPARE(file->display.lineCTime, time);
+    QCOMPARE(file->display.lineCDot, dot);
+}

@@ -37,17 +37,18 @@ QList<QPixmap> blankPages(int count, const QSize &size = QSize(40, 28))
 }
 
 // Six analog channels of 60-pixel bands (360 high), five status rows of 20
-// (100 high), 500 samples 2 pixels apart (1000 wide).
-TestRecording sixAndFive()
+// (100 high), samples 2 pixels apart (500 of them: 1000 wide).
+TestRecording sixAndFive(int samples = 500)
 {
     QList<TestAnalog> analog;
     for (int i = 0; i < 6; ++i)
         analog.append({QStringLiteral("U%1").arg(i), "V", i % 3 + 1,
-                       samplesOf(500, [i](int j) { return qint32((j * (i + 3)) % 200 - 100); })});
+                       samplesOf(samples, [i](int j) { return qint32((j * (i + 3)) % 200 - 100); })});
     QList<TestStatus> status;
     for (int i = 0; i < 5; ++i)
-        status.append({QStringLiteral("S%1").arg(i), statesOf(500, [i](int j) { return (j / (20 + i)) % 2; })});
-    return oneSegment(500, 1000.0, analog, status);
+        status.append({QStringLiteral("S%1").arg(i),
+                       statesOf(samples, [i](int j) { return (j / (20 + i)) % 2; })});
+    return oneSegment(samples, 1000.0, analog, status);
 }
 
 // A frame in a 600 x 400 host: with the name column 300 wide, pages are cut
@@ -56,10 +57,10 @@ TestRecording sixAndFive()
 // (360 + 100) / 300 + 1 = 2 rows.
 struct View : HostedFrame
 {
-    explicit View(bool withRecording = true) : HostedFrame(QSize(600, 400))
+    explicit View(bool withRecording = true, int samples = 500) : HostedFrame(QSize(600, 400))
     {
         if (withRecording) {
-            auto recording = makeRecording(sixAndFive());
+            auto recording = makeRecording(sixAndFive(samples));
             recording->dirPath = QStringLiteral("/data/rec/DFR01");
             setRecording(std::move(recording));
         }
@@ -414,7 +415,7 @@ private slots:
         QWidget *parent = nullptr;
         const PreviewWatcher watcher([&](CPrintPreview *d) {
             pageCount = d->pageShow->pageCount;
-            firstSize = d->pageShow->pages.value(0).size();
+            firstSize = d->pageShow->PageAt(0).size();
             parent = d->parentWidget();
             d->closeButton->click();
         });
@@ -424,6 +425,96 @@ private slots:
         QCOMPARE(firstSize, QSize(822, 575)); // a fresh printer's page, landscape
         QCOMPARE(parent, static_cast<QWidget *>(v.frame));
         QCOMPARE(testsupport::seam().count("print"), 0);
+    }
+
+    // Pages of a source are drawn when they come into view and only the
+    // images shown are kept; they follow the pages given as images.
+    void pagesDrawnWhenShown()
+    {
+        CPageShow view;
+        view.resize(1000, 700);
+        QList<int> drawn;
+        view.SetPages(blankPages(1));
+        view.SetPageSource(3, QSize(40, 28), [&drawn](int k) {
+            drawn.append(k);
+            QPixmap p(40, 28);
+            p.fill(Qt::red);
+            return p;
+        });
+        QCOMPARE(view.pageCount, 4);
+        QCOMPARE(view.vScrollBar->maximum(), 4);
+        QCOMPARE(view.PageSize(3), QSize(40, 28));
+        QVERIFY(drawn.isEmpty());
+        QImage image(view.size(), QImage::Format_RGB32);
+        QPainter painter(&image);
+        const auto show = [&]() { view.DrawPages(painter); };
+        show(); // the page given as an image
+        view.NextPage();
+        show();
+        show();
+        view.NextPage();
+        show();
+        view.PrevPage();
+        show();
+        QCOMPARE(drawn, QList<int>({0, 1, 0}));
+        view.ToggleTwoPage();
+        show();
+        show();
+        QCOMPARE(drawn, QList<int>({0, 1, 0, 1}));
+        QVERIFY(hasColour(image, 500, 350, Qt::red));
+        QVERIFY(view.PageAt(4).isNull());
+    }
+
+    // A print of 20 columns and 2 rows at 600 dpi: every one of its 40 pages
+    // is previewed (images of 4 Mpixels each would pass 512 MiB after 32),
+    // the last one as the page painter draws it.
+    void everyPageAtHighResolution()
+    {
+        View v(true, 2500); // 5000 wide: 5000 / 260 + 1 = 20 columns
+        v.frame->EnsurePrinter()->setResolution(600);
+        int count = -1;
+        QImage last;
+        bool lastShown = false;
+        const PreviewWatcher watcher([&](CPrintPreview *d) {
+            CPageShow &view = *d->pageShow;
+            count = view.pageCount;
+            for (int i = 0; i < 39; ++i)
+                view.NextPage();
+            QImage shown(view.size(), QImage::Format_RGB32);
+            shown.fill(Qt::magenta);
+            QPainter painter(&shown);
+            view.DrawPages(painter);
+            painter.end();
+            const CPageShow::PageLayout l =
+                CPageShow::Layout(view.size(), {view.PageSize(39)}, 0, false, 1.0f, 0, 0);
+            lastShown = l.drawn && !hasColour(shown, l.left.center().x(), l.left.center().y(),
+                                              Qt::magenta);
+            last = view.PageAt(39).toImage().convertToFormat(QImage::Format_RGB32);
+            d->closeButton->click();
+        });
+        v.frame->PreviewShow(nullptr);
+        QVERIFY(watcher.seen);
+        QCOMPARE(count, 40);
+        QVERIFY(lastShown);
+
+        QPrinter *printer = v.frame->EnsurePrinter();
+        const QSize size = PreviewPages::imageSize(
+            printer->pageLayout().paintRectPixels(printer->resolution()).size(), true);
+        QVERIFY(qint64(size.width()) * size.height() * 4 * 40 > PreviewPages::memoryBudget);
+        QCOMPARE(last.size(), size);
+        const PagePainter painter(*v.frame);
+        const PageGrid grid = painter.layout(QSize(600, 400));
+        QCOMPARE(grid.columnCount(), 20);
+        QCOMPARE(grid.rowCount(), 2);
+        QImage want(size, QImage::Format_RGB32);
+        want.fill(Qt::white);
+        QPainter p(&want);
+        p.setWorldTransform(QTransform::fromScale(size.width() / 600.0, size.height() / 400.0));
+        p.setBrush(QBrush(v.frame->palette().color(QPalette::WindowText)));
+        int page = 39;
+        painter.paint(p, grid, 1, 19, painter.title(), PagePainter::footerFont(), page);
+        p.end();
+        QVERIFY(last == want);
     }
 
     // "Print..." prints the recording anew, on as many pages as previewed.
