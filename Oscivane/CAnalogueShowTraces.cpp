@@ -123,8 +123,9 @@ struct ColumnShape
 // alone: c0, c1, the smallest and the largest y of c1 .. c(M-1), c(M-1) and
 // cM, in this order, give the thin solid pen's raster exactly the pixels of
 // the full path (its first and last column are kept whole, because the
-// line's end caps depend on their neighbours). Other pens (dashed, dotted,
-// wide) draw every sample: their pattern and joins follow the whole path.
+// line's end caps depend on their neighbours); so do wide solid pens.
+// Dashed and dotted pens draw every sample: their pattern runs along the
+// whole path.
 class TraceDrawer
 {
 public:
@@ -348,7 +349,7 @@ void TraceDrawer::drawBars(const SampleColumns::Segment &segment, const FileValu
 // Whether a column of samples may be drawn from its shape with this pen.
 bool reducible(const QPen &pen)
 {
-    return pen.style() == Qt::SolidLine && pen.widthF() <= 1.0;
+    return pen.style() == Qt::SolidLine;
 }
 
 Qt::PenStyle penStyle(int style)

@@ -111,6 +111,10 @@ private slots:
     void reducedEqualsFullSmall();
     void reducedEqualsReference_data();
     void reducedEqualsReference();
+    void directEqualsPainterFullPath_data();
+    void directEqualsPainterFullPath();
+    void patternPensDrawEverySample_data();
+    void patternPensDrawEverySample();
     void cursorLines_data();
     void cursorLines();
     void cursorBeyondLastSample_data();
@@ -128,6 +132,7 @@ private slots:
     void printRect();
     void printTraces_data();
     void printTraces();
+    void printedTraceJoinsPageColumns();
     void printGrid();
     void timeGrid();
     void timeGridWithoutRate();
@@ -500,6 +505,107 @@ void TestAnalogPane::reducedEqualsReference()
              reference.copy(0, 0, plotWidth, reference.height()));
 }
 
+void TestAnalogPane::directEqualsPainterFullPath_data()
+{
+    QTest::addColumn<int>("layout"); // 0 one fast segment, 1 mixed rates with slow ones
+    QTest::addColumn<double>("samplingWidth");
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<double>("gain");
+    QTest::addColumn<int>("kind"); // the signal of signal()
+
+    // 32 samples a column (width 1 at zoom 1/32), 16, 4, 2 or 3, and a few
+    // pixels a sample; traces inside their bands or far beyond the pane.
+    QTest::newRow("32 a column, 50 Hz") << 0 << 1.0 << 1.0 / 32 << 1.0 << 0;
+    QTest::newRow("32 a column, noise, leaving") << 0 << 1.0 << 1.0 / 32 << 6.0 << 4;
+    QTest::newRow("32 a column, square, mixed rates") << 1 << 1.0 << 1.0 / 32 << 1.0 << 2;
+    QTest::newRow("16 a column, walk") << 0 << 2.0 << 1.0 / 32 << 1.0 << 1;
+    QTest::newRow("4 a column, mixed rates, leaving") << 1 << 2.0 << 0.125 << 6.0 << 0;
+    QTest::newRow("2 or 3 a column, steps") << 0 << 2.0 << 0.3 << 1.0 << 3;
+    QTest::newRow("2 pixels a sample, noise") << 0 << 2.0 << 1.0 << 3.0 << 4;
+    QTest::newRow("6 pixels a sample, mixed rates") << 1 << 2.0 << 3.0 << 1.0 << 0;
+}
+
+void TestAnalogPane::directEqualsPainterFullPath()
+{
+    QFETCH(int, layout);
+    QFETCH(double, samplingWidth);
+    QFETCH(double, zoom);
+    QFETCH(double, gain);
+    QFETCH(int, kind);
+
+    // The pane as it draws (columns reduced to their shape, lines written
+    // straight into the image) against the painter stroking every sample.
+    // Equal images mean in particular that every column covers exactly the
+    // rows the full path covers: its samples' minimum to maximum and the
+    // lines that join it to its neighbours.
+    TestRecording plan;
+    if (layout == 0) {
+        plan.counts = {60000};
+        plan.rates = {1000.0};
+    } else {
+        plan.counts = {20000, 400, 15000, 200, 24400};
+        plan.rates = {5000.0, 50.0, 1000.0, 100.0, 2000.0};
+    }
+    for (int j = 0; j < 6; ++j)
+        plan.analog << channel(QStringLiteral("I%1").arg(j), j % 4, signal(kind, 60000, 1000.0, 5 * j + 1));
+    View view(plan);
+    WaveDisplayAttr &d = view.display();
+    d.samplingWidth = samplingWidth;
+    d.zoomX = zoom;
+    for (int j = 0; j < 6; ++j)
+        d.analogScale[j] *= gain;
+    d.analogGroup[4] = 1; // two channels share a band
+    cursorsAside(*view.rec);
+    view.frame->timeAxisShow->UpdateScrollRange();
+    for (int h : {0, 977, 20011}) {
+        view.frame->SyncHScroll(h);
+        view.pane->reduceColumns = true;
+        view.pane->rasterTraces = true;
+        const QImage direct = view.shot();
+        view.pane->reduceColumns = false;
+        view.pane->rasterTraces = false;
+        const QImage full = view.shot();
+        QCOMPARE(direct, full);
+    }
+}
+
+void TestAnalogPane::patternPensDrawEverySample_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("width");
+    QTest::newRow("dashed") << int(Qt::DashLine) << 1;
+    QTest::newRow("dotted") << int(Qt::DotLine) << 1;
+    QTest::newRow("dash-dot") << int(Qt::DashDotLine) << 1;
+    QTest::newRow("wide") << int(Qt::SolidLine) << 3;
+}
+
+void TestAnalogPane::patternPensDrawEverySample()
+{
+    QFETCH(int, style);
+    QFETCH(int, width);
+
+    // A pattern runs along the whole path: drawing a column from its shape
+    // alone would move the dashes (thousands of pixels at 4 samples a
+    // column). A wide solid pen may draw it from its shape, with the same
+    // pixels.
+    const int n = 40000;
+    TestRecording plan = oneSegment(n, 1000.0);
+    for (int j = 0; j < 3; ++j)
+        plan.analog << channel(QStringLiteral("U%1").arg(j), j + 1, signal(j, n, 1000.0, 3 * j + 2));
+    View view(plan);
+    WaveDisplayAttr &d = view.display();
+    d.zoomX = 0.125;
+    for (int j = 0; j < 3; ++j) {
+        d.analogPenStyle[j] = style;
+        d.analogPenWidth[j] = width;
+    }
+    cursorsAside(*view.rec);
+    view.frame->SyncHScroll(300);
+    const QImage drawn = view.shot();
+    view.pane->reduceColumns = false;
+    QCOMPARE(drawn, view.shot());
+}
+
 void TestAnalogPane::cursorLines_data()
 {
     QTest::addColumn<bool>("showBase");
@@ -840,6 +946,43 @@ void TestAnalogPane::printTraces()
     // On screen (1000 x 2.7 / 90 = 30 above the base line) they are joined.
     cursorsAside(*view.rec);
     QVERIFY(hasColour(view.shot(), 99, 0, phaseB));
+}
+
+void TestAnalogPane::printedTraceJoinsPageColumns()
+{
+    // Zoom 16: samples 32 pixels apart on a ramp (about 7 pixels a sample
+    // in print). Two page columns meet at content x 100, between samples 3
+    // (x 96) and 4 (x 128): the line between them is drawn on both pages,
+    // each up to its own edge and not beyond.
+    const QVector<qint32> ramp = samplesOf(8, [](int i) { return i * 100 - 400; });
+    TestRecording plan = oneSegment(8, 1000.0, {channel("A", 1, ramp)});
+    View view(plan);
+    WaveDisplayAttr &d = view.display();
+    d.zoomX = 16.0;
+    d.analogColor[0] = QColor(10, 20, 30);
+    const QColor ink(10, 20, 30);
+    auto page = [&](int left) {
+        QImage image(200, 100, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        view.pane->DrawPrint(&painter, QRect(left, 0, 100, 60), QPoint(-left + 50, 0), true);
+        return image;
+    };
+    const QImage first = page(0);
+    const QImage second = page(100);
+    auto inked = [&](const QImage &image, int x) { return !indexesOf(pixelColumn(image, x), ink).isEmpty(); };
+    // Content x 97..99 on the first page (image x 147..149), 100..127 on the
+    // second (image x 50..77).
+    for (int x = 97; x <= 99; ++x)
+        QVERIFY2(inked(first, x + 50), qPrintable(QString::number(x)));
+    for (int x = 100; x <= 127; ++x)
+        QVERIFY2(inked(second, x - 50), qPrintable(QString::number(x)));
+    // Each page stops at its edge: nothing right of content x 99 on the
+    // first, nothing left of content x 100 on the second.
+    for (int x = 150; x < 200; ++x)
+        QVERIFY(!inked(first, x));
+    for (int x = 0; x < 50; ++x)
+        QVERIFY(!inked(second, x));
 }
 
 void TestAnalogPane::printGrid()
