@@ -98,6 +98,10 @@ bool ThinLineRaster::begin(QPainter &painter)
     xmax = deviceRect.right() + 2;
     ymin = deviceRect.top() - 1;
     ymax = deviceRect.bottom() + 2;
+    left = int(xmin);
+    right = int(xmax);
+    top = int(ymin);
+    bottom = int(ymax);
     const QRegion system = engine->systemClip();
     QRegion region = system.isEmpty() ? QRegion(deviceRect) : system & deviceRect;
     if (painter.hasClipping())
@@ -114,6 +118,22 @@ bool ThinLineRaster::begin(QPainter &painter)
     return true;
 }
 
+// stroke for a line between points where nothing is cut: whole pixels,
+// exact in fixed point, and a vertical line (most of a long trace) by the
+// integer path.
+Q_ALWAYS_INLINE bool ThinLineRaster::strokeInside(int x1, int y1, int x2, int y2, int lineCaps)
+{
+    const int dx = std::abs(x2 - x1);
+    const int dy = std::abs(y2 - y1);
+    if (dx == 0 && dy != 0)
+        strokeVertical(x1, y1, y2, lineCaps);
+    else if (dx < dy)
+        strokeAlong(true, y1 * 64, x1 * 64, y2 * 64, x2 * 64, lineCaps);
+    else if (dx != 0)
+        strokeAlong(false, x1 * 64, y1 * 64, x2 * 64, y2 * 64, lineCaps);
+    return dx != 0 || dy != 0;
+}
+
 void ThinLineRaster::drawPolyline(const QPoint *points, int count)
 {
     if (!bits || count < 2)
@@ -121,74 +141,37 @@ void ThinLineRaster::drawPolyline(const QPoint *points, int count)
     lastPixel = Pixel{INT_MIN, INT_MIN};
     lastDir = noDirection;
     lastAxisAligned = false;
+    auto x = [&](int i) { return qint64(points[i].x()) + shift.x(); };
+    auto y = [&](int i) { return qint64(points[i].y()) + shift.y(); };
     // A polyline that ends where it began has no caps, and its first joint
     // is joined as if the last line led into it.
     const bool closed = points[0] == points[count - 1];
-    qint64 left = points[0].x();
-    qint64 right = left;
-    qint64 top = points[0].y();
-    qint64 bottom = top;
-    for (int i = 1; i < count; ++i) {
-        left = std::min<qint64>(left, points[i].x());
-        right = std::max<qint64>(right, points[i].x());
-        top = std::min<qint64>(top, points[i].y());
-        bottom = std::max<qint64>(bottom, points[i].y());
-    }
-    if (left + shift.x() >= xmin && right + shift.x() <= xmax && top + shift.y() >= ymin
-        && bottom + shift.y() <= ymax) {
-        polylineInside(points, count, closed);
-        flushColumn();
-        return;
-    }
-    auto x = [&](int i) { return double(points[i].x()) + shift.x(); };
-    auto y = [&](int i) { return double(points[i].y()) + shift.y(); };
     int lineCaps = !closed && caps ? capBegin : 0;
     if (closed) {
         const int before = count > 2 ? count - 2 : count - 1;
-        seedLastPixel(x(before), y(before), x(0), y(0));
+        seedLastPixel(double(x(before)), double(y(before)), double(x(0)), double(y(0)));
     }
-    int from = 0;
+    qint64 ax = x(0);
+    qint64 ay = y(0);
+    bool aInside = inside(ax, ay);
     for (int i = 1; i < count; ++i) {
         if (!closed && caps && i == count - 1)
             lineCaps |= capEnd;
+        const qint64 bx = x(i);
+        const qint64 by = y(i);
+        const bool bInside = inside(bx, by);
         // A line too short to draw keeps its start for the next one.
-        if (stroke(x(from), y(from), x(i), y(i), lineCaps))
-            from = i;
+        const bool drawn = aInside && bInside
+                               ? strokeInside(int(ax), int(ay), int(bx), int(by), lineCaps)
+                               : stroke(double(ax), double(ay), double(bx), double(by), lineCaps);
+        if (drawn) {
+            ax = bx;
+            ay = by;
+            aInside = bInside;
+        }
         lineCaps = 0;
     }
     flushColumn();
-}
-
-// drawPolyline for points that all lie where nothing is cut: whole pixels,
-// exact in fixed point, and vertical lines (most of a long trace) by the
-// integer path.
-void ThinLineRaster::polylineInside(const QPoint *points, int count, bool closed)
-{
-    const int sx = shift.x();
-    const int sy = shift.y();
-    int lineCaps = !closed && caps ? capBegin : 0;
-    if (closed) {
-        const QPoint before = points[count > 2 ? count - 2 : count - 1];
-        seedLastPixel(before.x() + sx, before.y() + sy, points[0].x() + sx, points[0].y() + sy);
-    }
-    QPoint a = points[0] + shift;
-    for (int i = 1; i < count; ++i) {
-        if (!closed && caps && i == count - 1)
-            lineCaps |= capEnd;
-        const QPoint b = points[i] + shift;
-        const int dx = std::abs(b.x() - a.x());
-        const int dy = std::abs(b.y() - a.y());
-        // A line without length keeps its start for the next one.
-        if (dx == 0 && dy != 0)
-            strokeVertical(a.x(), a.y(), b.y(), lineCaps);
-        else if (dx < dy)
-            strokeAlong(true, a.y() * 64, a.x() * 64, b.y() * 64, b.x() * 64, lineCaps);
-        else if (dx != 0)
-            strokeAlong(false, a.x() * 64, a.y() * 64, b.x() * 64, b.y() * 64, lineCaps);
-        if (dx != 0 || dy != 0)
-            a = b;
-        lineCaps = 0;
-    }
 }
 
 void ThinLineRaster::drawLines(const QLine *lines, int count)
@@ -283,6 +266,26 @@ bool ThinLineRaster::stroke(double rx1, double ry1, double rx2, double ry2, int 
     return drawn;
 }
 
+// Dropout control at the joint with the line before: the pixel it drew
+// already is left out, a turn that would leave a gap gets one more pixel,
+// and a line that goes on in the same direction after a jump starts half a
+// step further.
+Q_ALWAYS_INLINE ThinLineRaster::Joint ThinLineRaster::jointWith(int dir, bool axisAligned, const Pixel &first) const
+{
+    if (lastPixel.x == INT_MIN)
+        return Joint::asIs;
+    if (first == lastPixel)
+        return Joint::dropFirst;
+    const int dx = std::abs(lastPixel.x - first.x);
+    const int dy = std::abs(lastPixel.y - first.y);
+    if (lastDir != dir
+        && ((axisAligned && lastAxisAligned && lastPixel.x != first.x && lastPixel.y != first.y) || dx > 1 || dy > 1))
+        return Joint::addBefore;
+    if (lastDir == dir && dx <= 1 && dy > 1)
+        return Joint::halfStep;
+    return Joint::asIs;
+}
+
 // Steps along the major axis m (y for a steep line, x for a flat one) one
 // pixel at a time, with the minor coordinate n in 16.16.
 void ThinLineRaster::strokeAlong(bool steep, int m1, int n1, int m2, int n2, int lineCaps)
@@ -366,26 +369,6 @@ void ThinLineRaster::strokeAlong(bool steep, int m1, int n1, int m2, int n2, int
         fillRun(steep, runMinor, runStart, m - 1);
     }
     lastPixel = last;
-}
-
-// Dropout control at the joint with the line before: the pixel it drew
-// already is left out, a turn that would leave a gap gets one more pixel,
-// and a line that goes on in the same direction after a jump starts half a
-// step further.
-ThinLineRaster::Joint ThinLineRaster::jointWith(int dir, bool axisAligned, const Pixel &first) const
-{
-    if (lastPixel.x == INT_MIN)
-        return Joint::asIs;
-    if (first == lastPixel)
-        return Joint::dropFirst;
-    const int dx = std::abs(lastPixel.x - first.x);
-    const int dy = std::abs(lastPixel.y - first.y);
-    if (lastDir != dir
-        && ((axisAligned && lastAxisAligned && lastPixel.x != first.x && lastPixel.y != first.y) || dx > 1 || dy > 1))
-        return Joint::addBefore;
-    if (lastDir == dir && dx <= 1 && dy > 1)
-        return Joint::halfStep;
-    return Joint::asIs;
 }
 
 // strokeAlong for a vertical line between whole pixels that needs no cut,

@@ -41,7 +41,8 @@ private:
         bool operator==(const Pixel &o) const { return x == o.x && y == o.y; }
     };
 
-    void polylineInside(const QPoint *points, int count, bool closed);
+    bool inside(qint64 x, qint64 y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+    bool strokeInside(int x1, int y1, int x2, int y2, int caps);
     bool clipLine(double &x1, double &y1, double &x2, double &y2);
     bool stroke(double x1, double y1, double x2, double y2, int caps);
     void strokeAlong(bool steep, int m1, int n1, int m2, int n2, int caps);
@@ -62,6 +63,7 @@ private:
     QPoint shift;          // painter to device coordinates
     QVector<QRect> clip;   // device pixels that may be drawn
     double xmin = 0, xmax = 0, ymin = 0, ymax = 0; // where lines are cut first
+    int left = 0, right = 0, top = 0, bottom = 0;   // the same bounds
     // A run of one pixel column not yet written: the reduced trace of a
     // column overlaps itself, and writing the union once saves stores.
     bool pending = false;
