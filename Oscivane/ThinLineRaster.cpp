@@ -118,20 +118,16 @@ bool ThinLineRaster::begin(QPainter &painter)
     return true;
 }
 
-// stroke for a line between points where nothing is cut: whole pixels,
-// exact in fixed point, and a vertical line (most of a long trace) by the
-// integer path.
-Q_ALWAYS_INLINE bool ThinLineRaster::strokeInside(int x1, int y1, int x2, int y2, int lineCaps)
+// stroke for a sloping line between points where nothing is cut: whole
+// pixels, exact in fixed point.
+Q_ALWAYS_INLINE void ThinLineRaster::strokeInside(int x1, int y1, int x2, int y2, int lineCaps)
 {
     const int dx = std::abs(x2 - x1);
     const int dy = std::abs(y2 - y1);
-    if (dx == 0 && dy != 0)
-        strokeVertical(x1, y1, y2, lineCaps);
-    else if (dx < dy)
+    if (dx < dy)
         strokeAlong(true, y1 * 64, x1 * 64, y2 * 64, x2 * 64, lineCaps);
-    else if (dx != 0)
+    else
         strokeAlong(false, x1 * 64, y1 * 64, x2 * 64, y2 * 64, lineCaps);
-    return dx != 0 || dy != 0;
 }
 
 void ThinLineRaster::drawPolyline(const QPoint *points, int count)
@@ -161,17 +157,75 @@ void ThinLineRaster::drawPolyline(const QPoint *points, int count)
         const qint64 by = y(i);
         const bool bInside = inside(bx, by);
         // A line too short to draw keeps its start for the next one.
-        const bool drawn = aInside && bInside
-                               ? strokeInside(int(ax), int(ay), int(bx), int(by), lineCaps)
-                               : stroke(double(ax), double(ay), double(bx), double(by), lineCaps);
-        if (drawn) {
-            ax = bx;
-            ay = by;
-            aInside = bInside;
-        }
+        bool drawn = true;
+        bool vertical = false;
+        if (!aInside || !bInside)
+            drawn = stroke(double(ax), double(ay), double(bx), double(by), lineCaps);
+        else if (ax != bx)
+            strokeInside(int(ax), int(ay), int(bx), int(by), lineCaps);
+        else if (ay != by)
+            vertical = strokeVertical(int(ax), int(ay), int(by), lineCaps);
+        else
+            drawn = false;
         lineCaps = 0;
+        if (!drawn)
+            continue;
+        ax = bx;
+        ay = by;
+        aInside = bInside;
+        if (vertical) {
+            const int skipped = skipWithinColumn(points, i, count);
+            if (skipped > i) {
+                i = skipped;
+                ay = y(i);
+            }
+        }
     }
     flushColumn();
+}
+
+// After a vertical line that drew, the lines that follow it in the same
+// pixel column, but the column's last one (and the polyline's last, which
+// has the end cap), draw only rows between their ends and leave the last of
+// them with its end pixel and direction: their rows are written at once
+// and that state is set. Gives the index of the last point handled here, i
+// when there is nothing to skip.
+int ThinLineRaster::skipWithinColumn(const QPoint *points, int i, int count)
+{
+    const int px = points[i].x();
+    int end = i;
+    while (end + 1 < count && points[end + 1].x() == px
+           && inside(qint64(px) + shift.x(), qint64(points[end + 1].y()) + shift.y()))
+        ++end;
+    // The column's last line must draw: it draws the end row of the lines
+    // before it.
+    while (end > i && points[end].y() == points[end - 1].y())
+        --end;
+    const int middleEnd = end - 1;
+    if (middleEnd <= i)
+        return i;
+    int previous = points[i].y();
+    int lo = previous;
+    int hi = previous;
+    int dir = noDirection;
+    for (int k = i + 1; k <= middleEnd; ++k) {
+        const int yk = points[k].y();
+        if (yk == previous)
+            continue;
+        dir = yk > previous ? topToBottom : bottomToTop;
+        previous = yk;
+        lo = std::min(lo, yk);
+        hi = std::max(hi, yk);
+    }
+    if (dir == noDirection)
+        return i;
+    const int x = px + shift.x();
+    fillColumn(x, lo + shift.y(), hi + shift.y());
+    const int yEnd = previous + shift.y();
+    lastPixel = Pixel{x, dir == topToBottom ? yEnd - 1 : yEnd};
+    lastDir = dir;
+    lastAxisAligned = true;
+    return middleEnd;
 }
 
 void ThinLineRaster::drawLines(const QLine *lines, int count)
@@ -372,8 +426,9 @@ void ThinLineRaster::strokeAlong(bool steep, int m1, int n1, int m2, int n2, int
 }
 
 // strokeAlong for a vertical line between whole pixels that needs no cut,
-// the most common line of a long trace, in integers only.
-void ThinLineRaster::strokeVertical(int x, int y1, int y2, int lineCaps)
+// the most common line of a long trace, in integers only. False when it
+// drew nothing (and left the joint state as it was).
+bool ThinLineRaster::strokeVertical(int x, int y1, int y2, int lineCaps)
 {
     int dir = topToBottom;
     bool swapped = false;
@@ -392,7 +447,7 @@ void ThinLineRaster::strokeVertical(int x, int y1, int y2, int lineCaps)
     if ((lineCaps & capBegin) && lastPixel.y == m + 1)
         ++m;
     if (m == ms)
-        return;
+        return false;
     Pixel first{x, m};
     Pixel last{x, ms - 1};
     if (swapped)
@@ -418,6 +473,7 @@ void ThinLineRaster::strokeVertical(int x, int y1, int y2, int lineCaps)
     lastAxisAligned = true;
     fillColumn(x, m, std::max(m, ms - 1));
     lastPixel = last;
+    return true;
 }
 
 // The last pixel and direction of the line that closes a polyline, as if it

@@ -42,14 +42,15 @@ private:
     };
 
     bool inside(qint64 x, qint64 y) const { return x >= left && x <= right && y >= top && y <= bottom; }
-    bool strokeInside(int x1, int y1, int x2, int y2, int caps);
+    void strokeInside(int x1, int y1, int x2, int y2, int caps);
+    int skipWithinColumn(const QPoint *points, int i, int count);
     bool clipLine(double &x1, double &y1, double &x2, double &y2);
     bool stroke(double x1, double y1, double x2, double y2, int caps);
     void strokeAlong(bool steep, int m1, int n1, int m2, int n2, int caps);
     void seedLastPixel(double x1, double y1, double x2, double y2);
     enum class Joint { asIs, dropFirst, addBefore, halfStep };
     Joint jointWith(int dir, bool axisAligned, const Pixel &first) const;
-    void strokeVertical(int x, int y1, int y2, int caps);
+    bool strokeVertical(int x, int y1, int y2, int caps);
     void fillRun(bool steep, int minor, int from, int to);
     void fillPixel(int x, int y) { fillRun(true, x, y, y); }
     void fillColumn(int x, int from, int to);

@@ -15,20 +15,24 @@
 namespace {
 
 // A random polyline: steps of 0 or 1 pixel in x (the traces below one pixel
-// a sample) or wider ones, y anywhere from above to below the image, now and
-// then returning to its start (a closed polyline has no caps).
+// a sample), long runs within one column with small steps and repeated
+// points (a column's reduced trace), or wider steps; y anywhere from above
+// to below the image, now and then returning to its start (a closed
+// polyline has no caps).
 std::vector<QPoint> randomPolyline(std::mt19937 &rng, int width, int height, int kind)
 {
-    const int n = 2 + int(rng() % 30);
+    const int n = 2 + int(rng() % (kind == 3 ? 60 : 30));
     std::vector<QPoint> points;
     int x = int(rng() % (width + 10)) - 5;
     for (int i = 0; i < n; ++i) {
         int y = int(rng() % (height * 3)) - height;
-        if (!points.empty() && rng() % 4 == 0)
+        if (!points.empty() && rng() % (kind == 3 ? 2 : 4) == 0)
             y = points.back().y() + int(rng() % 5) - 2;
         points.emplace_back(x, y);
         if (kind == 0)
             x += rng() % 3 == 0;
+        else if (kind == 3)
+            x += rng() % 8 == 0;
         else if (kind == 1)
             x += int(rng() % 7) - 1;
         else
@@ -105,6 +109,7 @@ void TestThinLine::polylinesInImages_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("format");
     QTest::newRow("steps of 0 or 1, RGB32") << 0 << int(QImage::Format_RGB32);
+    QTest::newRow("runs within a column, RGB32") << 3 << int(QImage::Format_RGB32);
     QTest::newRow("small steps, ARGB32 premultiplied") << 1 << int(QImage::Format_ARGB32_Premultiplied);
     QTest::newRow("wide steps, ARGB32") << 2 << int(QImage::Format_ARGB32);
 }
@@ -113,8 +118,9 @@ void TestThinLine::polylinesInImages()
 {
     QFETCH(int, kind);
     QFETCH(int, format);
-    std::mt19937 rng(20261229u + kind);
-    for (int trial = 0; trial < 20000; ++trial) {
+    std::mt19937 rng(20261229u + kind + qEnvironmentVariableIntValue("THINLINE_SEED"));
+    const int trials = qEnvironmentVariableIsSet("THINLINE_TRIALS") ? qEnvironmentVariableIntValue("THINLINE_TRIALS") : 20000;
+    for (int trial = 0; trial < trials; ++trial) {
         const int width = 20 + int(rng() % 60);
         const int height = 20 + int(rng() % 60);
         const std::vector<QPoint> points = randomPolyline(rng, width, height, kind);
