@@ -4,6 +4,7 @@
 
 #include "CWaveToolEnv.h"
 #include "RecordingFileTools.h"
+#include "SampleSeries.h"
 #include "TextCodec.h"
 #include "Utilities.h"
 
@@ -153,11 +154,12 @@ QString configProblem(const CComtradeFile &rec)
 
 // Why the samples cannot be written so that the reader gets them back, or an
 // empty text. A BINARY record holds 16 bits per value; in both types a
-// valid value must not be taken for the missing-value marker (-32768, or
-// anything beyond -99999 .. 99998 in ASCII).
+// valid value must not be taken for the missing-value marker (-32768 from
+// the 1999 revision on, or anything beyond -99999 .. 99998 in ASCII).
 QString dataProblem(const CComtradeFile &rec)
 {
-    const qint32 lowest = rec.isAscii ? -99999 : -32767;
+    const qint32 binaryLowest = SampleSeries::binaryHasMissingMarker(rec.revYear) ? -32767 : -32768;
+    const qint32 lowest = rec.isAscii ? -99999 : binaryLowest;
     const qint32 highest = rec.isAscii ? 99998 : 32767;
     const int total = rec.TotalDots();
     for (const AnalogChannel &ch : rec.analogChannels) {
@@ -232,6 +234,7 @@ public:
     DataWriter(const CComtradeFile &rec, QIODevice &out)
         : rec(rec)
         , out(out)
+        , binaryMissing(SampleSeries::binaryHasMissingMarker(rec.revYear) ? 0x8000 : 0)
     {
         for (const AnalogChannel &ch : rec.analogChannels)
             analog.append(SampleSource{ch.samples.constData(), ch.samples.size(), &ch.valid});
@@ -288,7 +291,7 @@ private:
         p += 8;
         for (const SampleSource &source : analog) {
             qint32 v = 0;
-            putLittle16(p, source.sample(i, v) ? quint16(v) : quint16(0x8000));
+            putLittle16(p, source.sample(i, v) ? quint16(v) : binaryMissing);
             p += 2;
         }
         const int digital = rec.digitalChannels.size();
@@ -310,6 +313,9 @@ private:
 
     const CComtradeFile &rec;
     QIODevice &out;
+    // What an invalid sample is written as: the marker, or 0 in a revision
+    // without one (where 0x8000 would read back as the valid -32768).
+    quint16 binaryMissing;
     QVector<SampleSource> analog;
     QByteArray buffer;
 };

@@ -261,6 +261,23 @@ private slots:
         QCOMPARE(readAll(rec->datPath).toHex(), expected.toHex());
     }
 
+    void binaryDataFileWithoutMarker()
+    {
+        // Before the 1999 revision 0x8000 is the sample -32768: a valid
+        // -32768 is written as such, an invalid sample (which such a file
+        // cannot mark) as 0.
+        auto rec = smallRecording();
+        rec->isAscii = false;
+        rec->revYear = "1991";
+        rec->analogChannels[0].samples[2] = -32768;
+        QTemporaryDir dir;
+        QVERIFY2(rec->SaveAs(tempDirPath(dir), "rec1.cfg"), qPrintable(rec->errorText));
+        const QByteArray expected = QByteArray::fromHex("01000000" "00000000" "6400" "38ff" "0100"
+                                                        "02000000" "e8030000" "fdff" "0000" "0000"
+                                                        "03000000" "d0070000" "0080" "ff7f" "0300");
+        QCOMPARE(readAll(dir.filePath("rec1.DAT")).toHex(), expected.toHex());
+    }
+
     void binaryStatusWords_data()
     {
         QTest::addColumn<int>("statusChannels");
@@ -646,16 +663,19 @@ private slots:
             const QString head = "S1|5|" + rev + "|50|" + (ascii ? "ASCII" : "BINARY") + "|1";
             // The invalid sample is written as the file type's missing-value
             // marker and comes back as a missing sample: 0, validity cleared.
+            // A BINARY file before the 1999 revision has no marker: the
+            // sample is written as 0 and reads back as a valid 0.
+            const bool marker = ascii || !rev.isEmpty();
             QTest::newRow(type) << type << false
                                 << QStringList{head, start, trigger, "3@1000",
                                                ia + "|100,-3,7|111",
-                                               ua + "|-200,0,32767|101",
+                                               ua + "|-200,0,32767|" + (marker ? "101" : "111"),
                                                "1|K1|||0|1,0,1", "7|K2|||1|0,0,1", "0,1000,2000"};
             QTest::newRow(QByteArray(type) + " two segments")
                 << type << true
                 << QStringList{head, start, trigger, "3@1000,2@500",
                                ia + "|100,-3,7,8,9|11111",
-                               ua + "|-200,0,32767,-32767,1|10111",
+                               ua + "|-200,0,32767,-32767,1|" + (marker ? "10111" : "11111"),
                                "1|K1|||0|1,0,1,1,0", "7|K2|||1|0,0,1,0,1",
                                "0,1000,2000,3000,5000"};
         }
