@@ -325,7 +325,7 @@ bool writeHeaderTo(const CComtradeFile &rec, const QString &path)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    return writeAll(file, encodeForReaders(rec.headerText)) && file.commit();
+    return writeAll(file, encodeForReaders(rec.headerText)) && CommitSaveFile(file);
 }
 
 // The configuration into an open save file, not yet committed.
@@ -363,7 +363,7 @@ bool saveChecked(CComtradeFile &rec, const QString &problem, const QString &path
         return false;
     }
     QSaveFile file(path);
-    if (!writeTo(rec, file) || !file.commit()) {
+    if (!writeTo(rec, file) || !CommitSaveFile(file)) {
         rec.errorText = failure + path;
         return false;
     }
@@ -449,13 +449,15 @@ bool CComtradeFile::SaveAs(const QString &dir, const QString &fileName)
     // data file never leaves a new configuration beside old samples.
     cfgPath = JoinDirAndName(dir, baseName + QLatin1String(".CFG"));
     QSaveFile cfg(cfgPath);
-    if (!writeConfigTo(*this, cfg)) {
+    // Flushed now, so that its commit after the data file's cannot fail on
+    // a write and leave the new data beside the old configuration.
+    if (!writeConfigTo(*this, cfg) || !cfg.flush()) {
         errorText = tr("Config Files Open Failed") + cfgPath;
         return false;
     }
     datPath = JoinDirAndName(dir, baseName + QLatin1String(".DAT"));
     QSaveFile dat(datPath);
-    if (!writeDataTo(*this, dat) || !dat.commit()) {
+    if (!writeDataTo(*this, dat) || !CommitSaveFile(dat)) {
         cfg.cancelWriting();
         errorText = tr("Data File Open Failed") + datPath;
         return false;

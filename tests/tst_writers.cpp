@@ -10,7 +10,10 @@
 #include <QTextCodec>
 #include <QTextStream>
 
+#include <csignal>
 #include <memory>
+
+#include <sys/resource.h>
 
 using namespace fixtures;
 
@@ -577,6 +580,32 @@ private slots:
         QVERIFY(!rec->SaveAs(tempDirPath(dir), "rec1.cfg"));
         QCOMPARE(rec->errorText, "Data File Open Failed" + tempDirPath(dir) + "rec1.DAT");
         QCOMPARE(readAll(dir.filePath("rec1.CFG")), QByteArray("old configuration\n"));
+        QCOMPARE(entriesOf(dir.path()), (QStringList{"rec1.CFG", "rec1.DAT", "rec1.HDR"}));
+    }
+
+    // Writes that fail part way (here: past the file size limit of a child
+    // process) replace no file; the small files are still in the save
+    // files' buffers when they are committed.
+    void failedWritesKeepOldFiles()
+    {
+        auto rec = smallRecording();
+        rec->headerText = "a header longer than the limit\n";
+        QTemporaryDir dir;
+        const QStringList names{"rec1.HDR", "rec1.CFG", "rec1.DAT"};
+        for (const QString &name : names)
+            QVERIFY(testsupport::writeFile(dir.filePath(name), "old " + name.toLatin1()));
+        const int saved = testsupport::runInChild([&rec, &dir] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = 16;
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                return 2;
+            return rec->SaveAs(tempDirPath(dir), "rec1.cfg") ? 1 : 0;
+        });
+        QCOMPARE(saved, 0);
+        for (const QString &name : names)
+            QCOMPARE(readAll(dir.filePath(name)), "old " + name.toLatin1());
         QCOMPARE(entriesOf(dir.path()), (QStringList{"rec1.CFG", "rec1.DAT", "rec1.HDR"}));
     }
 
