@@ -58,6 +58,11 @@ void ScriptedSeam::warningOnTop(const QString &title, const QString &text)
     calls.append({QStringLiteral("warning"), title, text, true});
 }
 
+void ScriptedSeam::informationOnTop(const QString &title, const QString &text)
+{
+    calls.append({QStringLiteral("information"), title, text, true});
+}
+
 QMessageBox::StandardButton ScriptedSeam::question(QWidget *, const QString &title,
                                                    const QString &text,
                                                    QMessageBox::StandardButtons,

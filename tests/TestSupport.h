@@ -27,7 +27,7 @@ struct SeamCall
                   // "color", "print", "menu"
     QString title;
     QString text;
-    bool stayOnTop = false; // a warning asked to stay above every window
+    bool stayOnTop = false; // a box without parent asked to stay above every window
 };
 
 // A seam that never shows anything: it records every call and answers from
@@ -58,6 +58,8 @@ public:
     void warning(QWidget *parent, const QString &title, const QString &text) override;
     // Recorded as a "warning" with stayOnTop set.
     void warningOnTop(const QString &title, const QString &text) override;
+    // Recorded as an "information" with stayOnTop set.
+    void informationOnTop(const QString &title, const QString &text) override;
     QMessageBox::StandardButton question(QWidget *parent, const QString &title, const QString &text,
                                          QMessageBox::StandardButtons buttons,
                                          QMessageBox::StandardButton defaultButton) override;
