@@ -147,7 +147,13 @@ int runInChild(const std::function<int()> &work)
     if (child < 0)
         return -1;
     if (child == 0) {
-        const int code = work();
+        // Nothing may leave the child but its exit code: an exception would
+        // reach the test runner of the copied process.
+        int code = 125;
+        try {
+            code = work();
+        } catch (...) {
+        }
         std::fflush(nullptr);
         ::_exit(code);
     }

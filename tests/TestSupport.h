@@ -85,9 +85,9 @@ QString dataPath(const QString &name);
 // Writes bytes to a file, creating its directory; returns false on failure.
 bool writeFile(const QString &path, const QByteArray &bytes);
 
-// Runs work in a forked child process and returns the child's exit code, or
-// -1 when it did not exit normally. The child ends with _exit: no exit
-// handler or destructor of the test program runs there. For limits (file
+// Runs work in a forked child process and returns the child's exit code (125
+// when work throws), or -1 when it did not exit normally. The child ends
+// with _exit: no exit handler or destructor of the test program runs there. For limits (file
 // size, address space) that must not reach the test program itself.
 int runInChild(const std::function<int()> &work);
 
