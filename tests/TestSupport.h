@@ -90,6 +90,8 @@ bool writeFile(const QString &path, const QByteArray &bytes);
 // with _exit: no exit handler or destructor of the test program runs there. For limits (file
 // size, address space) that must not reach the test program itself.
 int runInChild(const std::function<int()> &work);
+// In such a child: writes beyond bytes fail (EFBIG, no signal) from now on.
+bool limitFileSize(qint64 bytes);
 
 // The environment of one test program: a fresh temporary working directory,
 // so that no settings file of the caller's directory changes the defaults,

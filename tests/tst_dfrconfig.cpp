@@ -9,10 +9,7 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
-#include <csignal>
 #include <memory>
-
-#include <sys/resource.h>
 
 namespace {
 
@@ -384,11 +381,7 @@ private slots:
         CLBQConfigFile config;
         config.components = {sampleComponent(), sampleComponent()};
         const int saved = testsupport::runInChild([&config, &path] {
-            std::signal(SIGXFSZ, SIG_IGN);
-            rlimit limit{};
-            ::getrlimit(RLIMIT_FSIZE, &limit);
-            limit.rlim_cur = 64;
-            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            if (!testsupport::limitFileSize(64))
                 return 2;
             return config.Save(path) ? 1 : 0;
         });

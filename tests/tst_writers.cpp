@@ -10,10 +10,7 @@
 #include <QTextCodec>
 #include <QTextStream>
 
-#include <csignal>
 #include <memory>
-
-#include <sys/resource.h>
 
 using namespace fixtures;
 
@@ -595,11 +592,7 @@ private slots:
         for (const QString &name : names)
             QVERIFY(testsupport::writeFile(dir.filePath(name), "old " + name.toLatin1()));
         const int saved = testsupport::runInChild([&rec, &dir] {
-            std::signal(SIGXFSZ, SIG_IGN);
-            rlimit limit{};
-            ::getrlimit(RLIMIT_FSIZE, &limit);
-            limit.rlim_cur = 16;
-            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            if (!testsupport::limitFileSize(16))
                 return 2;
             return rec->SaveAs(tempDirPath(dir), "rec1.cfg") ? 1 : 0;
         });
