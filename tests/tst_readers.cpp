@@ -395,6 +395,8 @@ private slots:
                                 "64 channels, 5188 MiB of series; a recording takes at most "
                                 "4096 MiB";
         QTest::newRow("endsamp 2e9") << false << 1 << 2000000000 << tooMany.arg(2000000000);
+        QTest::newRow("1e9 samples of 64 channels")
+            << false << 64 << 1000000000 << tooMany.arg(1000000000);
         QTest::newRow("time-stamped count 2e9")
             << true << 1 << 2000000000 << tooMany.arg(2000000000);
         QTest::newRow("64 channels beyond the series budget") << false << 64 << 20000000 << tooMuch;
