@@ -1,6 +1,7 @@
 #include "AnalysisMath.h"
 
 #include <cmath>
+#include <limits>
 
 namespace analysis {
 
@@ -25,6 +26,14 @@ double safeDivide(double x, double d)
         return 0.0;
     const double q = x / d;
     return std::isfinite(q) ? q : 0.0;
+}
+
+double divideOrNan(double x, double d)
+{
+    if (d == 0.0)
+        return std::numeric_limits<double>::quiet_NaN();
+    const double q = x / d;
+    return std::isfinite(q) ? q : std::numeric_limits<double>::quiet_NaN();
 }
 
 double cycleMean(const double *x, int i, int n)

@@ -28,6 +28,9 @@ bool acceptsRecord(const AnalysisRecord &record, int minimumPerCycle);
 // x / d, or 0 (the library's "no result") when d is 0 or the quotient is
 // not finite.
 double safeDivide(double x, double d);
+// x / d, or NaN when d is 0 or the quotient is not finite: for the outputs
+// whose "no result" is a value that is not a number.
+double divideOrNan(double x, double d);
 
 double cycleMean(const double *x, int i, int n);
 double cycleRms(const double *x, int i, int n);

@@ -68,13 +68,12 @@ struct BareTarget
 
 // Common preparation: every filled channel gets total zeros, validity bits
 // that are set only as records arrive, and a full scale of 10.
-bool prepareBare(CComtradeFile &rec, const BareLayout &layout, qint64 recordsHeld,
-                 BareTarget &target)
+bool prepareBare(CComtradeFile &rec, const BareLayout &layout, BareTarget &target)
 {
     if (!hasSamplesAndChannels(rec))
         return false;
     const qint64 total = rec.totalDotCount();
-    if (!SampleSeries::checkCount(rec, total, recordsHeld, true))
+    if (!SampleSeries::checkCount(rec, total))
         return false;
     const int t = int(total);
     for (int m = 0; m < layout.analogIndex.size(); ++m) {
@@ -125,7 +124,7 @@ bool readBareFile(CComtradeFile &rec, const BareLayout &layout)
     }
     const qint64 recordBytes = layout.recordBytes();
     BareTarget target;
-    if (recordBytes <= 0 || !prepareBare(rec, layout, file.size() / recordBytes, target))
+    if (recordBytes <= 0 || !prepareBare(rec, layout, target))
         return false;
     DataRecordReader records(file, recordBytes);
     records.readAll(rec.TotalDots(), [&](const uchar *chunk, qint64 first, qint64 n) {
@@ -376,7 +375,7 @@ bool CComtradeFile::ReadSelectedDataBuffer(const char *bytes, int length, int an
     const qint64 recordBytes = layout.recordBytes();
     const qint64 records = qint64(length) / recordBytes;
     BareTarget target;
-    if (!prepareBare(*this, layout, records, target))
+    if (!prepareBare(*this, layout, target))
         return false;
     const auto *data = reinterpret_cast<const unsigned char *>(bytes);
     const qint64 stored = std::min<qint64>(records, TotalDots());

@@ -255,9 +255,27 @@ int fractionMs(const QString &fraction)
     return int(ms);
 }
 
-// d1/d2/yy,hh:mm:ss.ffffff; dateOption 0 reads d1 as the month, any other
-// value as the day.
-QDateTime configDateTime(const QString &line, int dateOption)
+// The pieces of a date line d1/d2/yy,hh:mm:ss.ffffff.
+struct DateLine
+{
+    int d1 = 0;
+    int d2 = 0;
+    int year = 0;
+    QTime time;
+
+    // d1 as the day and d2 as the month, or the other way round.
+    QDate date(bool dayFirst) const
+    {
+        return dayFirst ? QDate(year, d2, d1) : QDate(year, d1, d2);
+    }
+    // Whether only the order other than dayFirst gives a valid date.
+    bool onlyOther(bool dayFirst) const
+    {
+        return !date(dayFirst).isValid() && date(!dayFirst).isValid();
+    }
+};
+
+DateLine dateLine(const QString &line)
 {
     const int comma = line.indexOf(QLatin1Char(','));
     const QString datePart = comma < 0 ? line : line.left(comma);
@@ -266,35 +284,49 @@ QDateTime configDateTime(const QString &line, int dateOption)
     if (secondComma >= 0)
         timePart.truncate(secondComma);
 
+    DateLine parsed;
     const QStringList date = datePart.split(QLatin1Char('/'));
-    const int d1 = piece(date, 0).toInt();
-    const int d2 = piece(date, 1).toInt();
+    parsed.d1 = piece(date, 0).toInt();
+    parsed.d2 = piece(date, 1).toInt();
     const QString yearText = piece(date, 2);
-    int year = yearText.toInt();
+    parsed.year = yearText.toInt();
     if (yearText.size() <= 2)
-        year += year > 80 ? 1900 : 2000;
-    const int month = dateOption == 0 ? d1 : d2;
-    const int day = dateOption == 0 ? d2 : d1;
+        parsed.year += parsed.year > 80 ? 1900 : 2000;
 
     const int dot = timePart.indexOf(QLatin1Char('.'));
     const QString clockText = dot < 0 ? timePart : timePart.left(dot);
     const QString fraction = dot < 0 ? QString() : timePart.mid(dot + 1);
     const QStringList clock = clockText.split(QLatin1Char(':'));
-    const QTime time(piece(clock, 0).toInt(), piece(clock, 1).toInt(), piece(clock, 2).toInt(),
-                     fractionMs(fraction));
-    return QDateTime(QDate(year, month, day), time);
+    parsed.time = QTime(piece(clock, 0).toInt(), piece(clock, 1).toInt(), piece(clock, 2).toInt(),
+                        fractionMs(fraction));
+    return parsed;
 }
 
+// dateOption 0 reads d1 as the month, any other value as the day. The 1999
+// and later revisions write the day first, so where the setting's order
+// gives no valid date for a line and the other order does, the file is read
+// in the other order: that line, and the other one where that order gives
+// it a valid date too (start and trigger straddling the 12th and 13th).
+// Dates valid in the setting's order in a file without such a line read as
+// the setting says.
 bool readDateLines(CComtradeFile &file, ConfigLines &lines)
 {
-    const int dateOption = CWaveToolEnv::Instance()->DateOption;
+    const bool settingDayFirst = CWaveToolEnv::Instance()->DateOption != 0;
     QString line;
     if (!lines.next(line))
         return false;
-    file.startDateTime = configDateTime(line, dateOption);
+    const DateLine start = dateLine(line);
     if (!lines.next(line))
         return false;
-    file.triggerDateTime = configDateTime(line, dateOption);
+    const DateLine trigger = dateLine(line);
+
+    const bool otherOrder = start.onlyOther(settingDayFirst) || trigger.onlyOther(settingDayFirst);
+    const auto dateTime = [&](const DateLine &d) {
+        const bool useOther = otherOrder && d.date(!settingDayFirst).isValid();
+        return QDateTime(d.date(useOther ? !settingDayFirst : settingDayFirst), d.time);
+    };
+    file.startDateTime = dateTime(start);
+    file.triggerDateTime = dateTime(trigger);
 
     file.ComputeTimeBase();
     file.display.lineBDot = 0;

@@ -24,6 +24,33 @@ void toSegmentCounts(CComtradeFile &file)
     }
 }
 
+QString lineFormatText(qint64 line)
+{
+    return QStringLiteral("数据文件 %1 行格式不正确").arg(line);
+}
+
+// A line of exactly fields fields: anything else (also a missing or an
+// over-long line) fails the read.
+bool goodLine(DataLineReader &lines, AsciiFieldScanner &scanner, int fields)
+{
+    const char *begin = nullptr;
+    const char *end = nullptr;
+    return lines.next(begin, end) == DataLineReader::Line && scanner.scan(begin, end) == fields;
+}
+
+// The number of the first of total lines that would fail the read, or 0;
+// reads the lines without storing anything.
+qint64 firstBadLine(QFile &data, int fields, qint64 total)
+{
+    DataLineReader lines(data);
+    AsciiFieldScanner scanner(1);
+    for (qint64 line = 1; line <= total; ++line) {
+        if (!goodLine(lines, scanner, fields))
+            return line;
+    }
+    return 0;
+}
+
 bool readAscii(CComtradeFile &file, QFile &data, SampleSeries &series, int total)
 {
     const int channels = file.analogCount + file.digitalCount;
@@ -36,11 +63,8 @@ bool readAscii(CComtradeFile &file, QFile &data, SampleSeries &series, int total
         const int n = std::min(block, total - first);
         qint32 *row = rows.data();
         for (int r = 0; r < n; ++r, row += channels) {
-            const char *begin = nullptr;
-            const char *end = nullptr;
-            if (lines.next(begin, end) != DataLineReader::Line
-                || scanner.scan(begin, end) != fields) {
-                file.errorText = QStringLiteral("数据文件 %1 行格式不正确").arg(first + r + 1);
+            if (!goodLine(lines, scanner, fields)) {
+                file.errorText = lineFormatText(first + r + 1);
                 return false;
             }
             series.takeAsciiRow(scanner, row, first + r);
@@ -61,7 +85,16 @@ bool CComtradeFile::ReadDataFile()
     if (total <= 0 || channels <= 0)
         return false;
     QFile data;
-    if (!SampleSeries::openDataFile(*this, data, total, !isAscii))
+    if (!SampleSeries::openDataFile(*this, data))
+        return false;
+    // An ASCII file too small for every line fails at its first bad or
+    // missing line; that line is named without sizing anything for it.
+    if (isAscii && total > SampleSeries::asciiCapacity(data.size(), channels)) {
+        errorText = lineFormatText(firstBadLine(data, int(channels) + 2, total));
+        return false;
+    }
+    // A BINARY file may fall short: what it lacks reads as invalid zeros.
+    if (!SampleSeries::checkCount(*this, total))
         return false;
 
     SampleSeries series(*this, int(total));
@@ -73,6 +106,6 @@ bool CComtradeFile::ReadDataFile()
     SampleSeries::fillRateStamps(*this, false, series.stamps(), total);
     if (isAscii)
         return readAscii(*this, data, series, int(total));
-    series.readRecords(data, int(total), false);
+    series.readRecords(data, int(total), false, SampleSeries::binaryHasMissingMarker(revYear));
     return true;
 }

@@ -4,12 +4,16 @@
 #include "CComtradeFile.h"
 
 #include "CWaveToolEnv.h"
+#include "SampleSeries.h"
 #include "TextCodec.h"
+#include "Utilities.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
+
+#include <new>
 
 namespace {
 
@@ -44,20 +48,43 @@ QString configLineText(qint64 line, const QString &reason)
         .arg(CComtradeFile::tr("Config File, Line"), QString::number(line), reason);
 }
 
-// Physical lines of a text file, counted as the configuration reader
-// counts them (empty lines included); -1 when it cannot be read.
-qint64 physicalLineCount(const QString &path)
+// The configuration as its reader fetches it: its physical lines (empty
+// ones included) and the non-empty line that ends at physical line lineNo,
+// with its place among the non-empty lines (0: none).
+struct FetchedLine
 {
+    qint64 physicalLines = -1; // -1: the file cannot be read
+    QString text;
+    int place = 0;
+};
+
+FetchedLine fetchedLine(const QString &path, int lineNo)
+{
+    FetchedLine fetched;
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return -1;
+        return fetched;
     QTextStream stream(&file);
-    qint64 lines = 0;
-    while (!stream.atEnd()) {
-        stream.readLine();
-        ++lines;
+    DetectTextCodec(stream);
+    unsigned counter = 0;
+    QString line;
+    for (int place = 1; ReadNextLine(stream, line, counter); ++place) {
+        if (qint64(counter) == lineNo) {
+            fetched.text = line;
+            fetched.place = place;
+        }
     }
-    return lines;
+    fetched.physicalLines = counter;
+    return fetched;
+}
+
+// Whether the reader fails on a line of this place without a field 1: the
+// station line (the first) and, without rates, the time-stamp line after
+// the channel lines, the line frequency and the rate count.
+bool needsSecondField(const CComtradeFile &file, int place)
+{
+    return place == 1
+           || (file.isTimeStamped && qint64(place) == 5 + qint64(file.analogCount) + file.digitalCount);
 }
 
 // The reason of a failed configuration read for the failures the reader
@@ -69,8 +96,14 @@ QString configFailureText(const CComtradeFile &file)
     if (file.rateCount > CComtradeFile::maxSegments)
         return configLineText(file.cfgLineNo, CComtradeFile::tr("Rate Count Over Limited")
                                                   + QStringLiteral("(10000)!"));
-    // Every line read: the line after the last one was required.
-    if (file.cfgLineNo >= physicalLineCount(file.cfgPath))
+    // The reader stops on a missing field of the line it fetched last, or
+    // at the end of the file asking for the line after it: only the last
+    // line of the file can be either, so its fields decide.
+    const FetchedLine fetched = fetchedLine(file.cfgPath, file.cfgLineNo);
+    QString second;
+    const bool fieldMissing = fetched.place > 0 && needsSecondField(file, fetched.place)
+                              && !GetCsvField(fetched.text, 1, second);
+    if (!fieldMissing && file.cfgLineNo >= fetched.physicalLines)
         return configLineText(qint64(file.cfgLineNo) + 1,
                               CComtradeFile::tr("Unexpected End of File"));
     return configLineText(file.cfgLineNo, CComtradeFile::tr("Required Field Missing!"));
@@ -120,6 +153,44 @@ void findCompanions(CComtradeFile &file, const QString &dir)
     }
 }
 
+// The steps of an open that size series, for the message when memory runs
+// out in one of them.
+enum class SizingStep { Samples, Expansion, Preparation };
+
+// The samples, the optional expansion, the recorder document and the
+// display preparation, noting in step where it is. False (with errorText
+// set) when the data reader fails.
+bool readSamplesAndPrepare(CComtradeFile &file, SizingStep &step)
+{
+    step = SizingStep::Samples;
+    const bool read = file.isTimeStamped ? file.ReadStampedDataFile() : file.ReadDataFile();
+    if (!read) {
+        if (file.errorText.isEmpty())
+            file.errorText = dataFailureText(file);
+        return false;
+    }
+    step = SizingStep::Expansion;
+    if (CWaveToolEnv::Instance()->Extensive)
+        file.ExpandLowRateSegments();
+    file.dfrConfig.Load(file.auxPath);
+    step = SizingStep::Preparation;
+    file.PrepareDisplay();
+    return true;
+}
+
+// What the step needed: the series of the recording's samples, with the
+// preparation also the four phasor series of every analog channel (one
+// double per sample each), in MiB rounded up.
+qint64 neededMebibytes(const CComtradeFile &file, SizingStep step)
+{
+    const qint64 samples = file.isTimeStamped ? qint64(file.stampedSampleCount) : file.totalDotCount();
+    qint64 bytes = SampleSeries::seriesBytes(samples, file.analogCount, file.digitalCount);
+    if (step == SizingStep::Preparation && !file.isTimeStamped)
+        bytes += 4 * qint64(sizeof(double)) * file.analogChannels.size() * file.TotalDots();
+    const qint64 mebibyte = qint64(1) << 20;
+    return (bytes + mebibyte - 1) / mebibyte;
+}
+
 } // namespace
 
 bool CComtradeFile::Open(const QString &dir, const QString &fileName)
@@ -148,18 +219,20 @@ bool CComtradeFile::Open(const QString &dir, const QString &fileName)
         Reset();
         return false;
     }
-    const bool read = isTimeStamped ? ReadStampedDataFile() : ReadDataFile();
-    if (!read) {
-        if (errorText.isEmpty())
-            errorText = dataFailureText(*this);
-        Reset();
-        return false;
+    // A recording within the readers' budget can still be more than the
+    // memory at hand holds: such an open fails like any other, and the
+    // process goes on.
+    SizingStep step = SizingStep::Samples;
+    try {
+        if (readSamplesAndPrepare(*this, step))
+            return true;
+    } catch (const std::bad_alloc &) {
+        errorText = tr("not enough memory to open %1: %2 MiB needed")
+                        .arg(datPath)
+                        .arg(neededMebibytes(*this, step));
     }
-    if (CWaveToolEnv::Instance()->Extensive)
-        ExpandLowRateSegments();
-    dfrConfig.Load(auxPath);
-    PrepareDisplay();
-    return true;
+    Reset();
+    return false;
 }
 
 bool CComtradeFile::ReadHeaderFile()

@@ -109,14 +109,16 @@ bool CComtradeFile::ReadStampedDataFile()
     if (count < 1)
         return false;
     QFile data;
-    if (!SampleSeries::openDataFile(*this, data, count, true))
+    // The file may fall short: what it lacks reads as invalid zeros.
+    if (!SampleSeries::openDataFile(*this, data) || !SampleSeries::checkCount(*this, count))
         return false;
 
     SampleSeries series(*this, int(count));
     if (isAscii)
         readAscii(*this, data, series, int(count));
     else
-        series.readRecords(data, int(count), true);
+        // The missing-value marker holds in every time-stamped file.
+        series.readRecords(data, int(count), true, true);
     rebuildSegments(*this);
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include "CWaveToolEnv.h"
 #include "RecordingFileTools.h"
+#include "SampleSeries.h"
 #include "TextCodec.h"
 #include "Utilities.h"
 
@@ -153,11 +154,12 @@ QString configProblem(const CComtradeFile &rec)
 
 // Why the samples cannot be written so that the reader gets them back, or an
 // empty text. A BINARY record holds 16 bits per value; in both types a
-// valid value must not be taken for the missing-value marker (-32768, or
-// anything beyond -99999 .. 99998 in ASCII).
+// valid value must not be taken for the missing-value marker (-32768 from
+// the 1999 revision on, or anything beyond -99999 .. 99998 in ASCII).
 QString dataProblem(const CComtradeFile &rec)
 {
-    const qint32 lowest = rec.isAscii ? -99999 : -32767;
+    const qint32 binaryLowest = SampleSeries::binaryHasMissingMarker(rec.revYear) ? -32767 : -32768;
+    const qint32 lowest = rec.isAscii ? -99999 : binaryLowest;
     const qint32 highest = rec.isAscii ? 99998 : 32767;
     const int total = rec.TotalDots();
     for (const AnalogChannel &ch : rec.analogChannels) {
@@ -232,6 +234,7 @@ public:
     DataWriter(const CComtradeFile &rec, QIODevice &out)
         : rec(rec)
         , out(out)
+        , binaryMissing(SampleSeries::binaryHasMissingMarker(rec.revYear) ? 0x8000 : 0)
     {
         for (const AnalogChannel &ch : rec.analogChannels)
             analog.append(SampleSource{ch.samples.constData(), ch.samples.size(), &ch.valid});
@@ -288,7 +291,7 @@ private:
         p += 8;
         for (const SampleSource &source : analog) {
             qint32 v = 0;
-            putLittle16(p, source.sample(i, v) ? quint16(v) : quint16(0x8000));
+            putLittle16(p, source.sample(i, v) ? quint16(v) : binaryMissing);
             p += 2;
         }
         const int digital = rec.digitalChannels.size();
@@ -310,6 +313,9 @@ private:
 
     const CComtradeFile &rec;
     QIODevice &out;
+    // What an invalid sample is written as: the marker, or 0 in a revision
+    // without one (where 0x8000 would read back as the valid -32768).
+    quint16 binaryMissing;
     QVector<SampleSource> analog;
     QByteArray buffer;
 };
@@ -319,7 +325,7 @@ bool writeHeaderTo(const CComtradeFile &rec, const QString &path)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    return writeAll(file, encodeForReaders(rec.headerText)) && file.commit();
+    return writeAll(file, encodeForReaders(rec.headerText)) && CommitSaveFile(file);
 }
 
 // The configuration into an open save file, not yet committed.
@@ -357,7 +363,7 @@ bool saveChecked(CComtradeFile &rec, const QString &problem, const QString &path
         return false;
     }
     QSaveFile file(path);
-    if (!writeTo(rec, file) || !file.commit()) {
+    if (!writeTo(rec, file) || !CommitSaveFile(file)) {
         rec.errorText = failure + path;
         return false;
     }
@@ -443,13 +449,15 @@ bool CComtradeFile::SaveAs(const QString &dir, const QString &fileName)
     // data file never leaves a new configuration beside old samples.
     cfgPath = JoinDirAndName(dir, baseName + QLatin1String(".CFG"));
     QSaveFile cfg(cfgPath);
-    if (!writeConfigTo(*this, cfg)) {
+    // Flushed now, so that its commit after the data file's cannot fail on
+    // a write and leave the new data beside the old configuration.
+    if (!writeConfigTo(*this, cfg) || !cfg.flush()) {
         errorText = tr("Config Files Open Failed") + cfgPath;
         return false;
     }
     datPath = JoinDirAndName(dir, baseName + QLatin1String(".DAT"));
     QSaveFile dat(datPath);
-    if (!writeDataTo(*this, dat) || !dat.commit()) {
+    if (!writeDataTo(*this, dat) || !CommitSaveFile(dat)) {
         cfg.cancelWriting();
         errorText = tr("Data File Open Failed") + datPath;
         return false;

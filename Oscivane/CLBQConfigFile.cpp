@@ -1,5 +1,6 @@
 #include "CLBQConfigFile.h"
 
+#include "RecordingFileTools.h"
 #include "TextCodec.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QTextCodec>
 #include <QTextStream>
 #include <QXmlStreamReader>
@@ -62,7 +64,7 @@ bool checkWellFormed(const QString &text, QString *reason)
 }
 
 // The DOM parser keeps only the low 16 bits of a character reference, so a
-// reference beyond U+FFFF (as Save writes for characters GB2312 lacks) is
+// reference beyond U+FFFF (as Save writes for characters GBK lacks) is
 // turned into the character itself first. Outside attributes and text such a
 // reference can only stand in comments or CDATA, which are ignored.
 QString resolveWideReferences(const QString &text)
@@ -90,10 +92,12 @@ QString resolveWideReferences(const QString &text)
     return result;
 }
 
-// Encodes the serialised document in GB2312 (as its declaration says).
-// Characters the codec lacks become character references, so nothing is lost;
-// with referencesOnly every character beyond ASCII does.
-bool encodeGb2312(const QString &text, QByteArray *bytes, bool referencesOnly)
+// Encodes the serialised document with the codec Qt gives for the declared
+// "GB2312", which is GBK: GB2312 bytes for the characters GB2312 has, GBK
+// bytes for those only GBK has (the Euro sign as 0x80, for one). Characters
+// the codec lacks become character references, so nothing is lost; with
+// referencesOnly every character beyond ASCII does.
+bool encodeGbk(const QString &text, QByteArray *bytes, bool referencesOnly)
 {
     QTextCodec *codec = QTextCodec::codecForName("GB2312");
     if (!codec)
@@ -367,22 +371,20 @@ bool CLBQConfigFile::Save(const QString &path)
 
     const QString text = serialise(document);
     QByteArray bytes;
-    if (!encodeGb2312(text, &bytes, false)) {
+    if (!encodeGbk(text, &bytes, false)) {
         errorText = tr("No GB2312 text codec is available.");
         return false;
     }
-    // The loader takes bytes that decode cleanly as UTF-8 for UTF-8; GB2312
+    // The loader takes bytes that decode cleanly as UTF-8 for UTF-8; GBK
     // bytes that happen to do so are written as references instead.
     const bool beyondAscii =
         std::any_of(bytes.cbegin(), bytes.cend(), [](char byte) { return byte & 0x80; });
     if (beyondAscii && IsCleanUtf8(bytes))
-        encodeGb2312(text, &bytes, true);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        errorText = tr("Cannot write the recorder configuration \"%1\": %2").arg(path, file.errorString());
-        return false;
-    }
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        encodeGbk(text, &bytes, true);
+    // Through a temporary file: a failed write leaves the old document whole.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
+        || !CommitSaveFile(file)) {
         errorText = tr("Cannot write the recorder configuration \"%1\": %2").arg(path, file.errorString());
         return false;
     }

@@ -62,8 +62,11 @@ public:
     // Reads the document at path. False (object unchanged, reason in
     // errorText) when the file cannot be read or is not well-formed XML.
     virtual bool Load(const QString &path);
-    // Writes the whole object as a GB2312 document. False (reason in
-    // errorText) when the file cannot be written.
+    // Writes the whole object as a document declared "GB2312", in the bytes
+    // of Qt's codec of that name, which is GBK: GB2312 for the characters it
+    // has, GBK for those only GBK has (such as the Euro sign). Through a
+    // temporary file, so a failed write keeps the old file. False (reason
+    // in errorText) when the file cannot be written.
     virtual bool Save(const QString &path);
     virtual void ReadElement(QDomElement *root);
     virtual void WriteElement(QDomElement *root) const;

@@ -24,9 +24,20 @@ void CMessageSeam::warning(QWidget *parent, const QString &title, const QString 
 
 void CMessageSeam::warningOnTop(const QString &title, const QString &text)
 {
-    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, nullptr,
-                    Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint);
-    box.exec();
+    boxOnTop(QMessageBox::Warning, title, text)->exec();
+}
+
+void CMessageSeam::informationOnTop(const QString &title, const QString &text)
+{
+    boxOnTop(QMessageBox::Information, title, text)->exec();
+}
+
+std::unique_ptr<QMessageBox> CMessageSeam::boxOnTop(QMessageBox::Icon icon, const QString &title,
+                                                    const QString &text)
+{
+    return std::make_unique<QMessageBox>(icon, title, text, QMessageBox::Ok, nullptr,
+                                         Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint
+                                             | Qt::WindowStaysOnTopHint);
 }
 
 QMessageBox::StandardButton CMessageSeam::question(QWidget *parent, const QString &title,

@@ -6,6 +6,8 @@
 #include <QPoint>
 #include <QString>
 
+#include <memory>
+
 class QAction;
 class QMenu;
 class QPrinter;
@@ -24,6 +26,12 @@ public:
     // A warning without parent that stays above every other window, for
     // failures the host's own windows must not hide.
     virtual void warningOnTop(const QString &title, const QString &text);
+    // The same for an information box (the phasor analysis' "Info").
+    virtual void informationOnTop(const QString &title, const QString &text);
+    // The box both show: no parent, the stay-on-top window flag, the
+    // standard OK.
+    static std::unique_ptr<QMessageBox> boxOnTop(QMessageBox::Icon icon, const QString &title,
+                                                 const QString &text);
     virtual QMessageBox::StandardButton question(QWidget *parent, const QString &title,
                                                  const QString &text,
                                                  QMessageBox::StandardButtons buttons,

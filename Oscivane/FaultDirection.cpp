@@ -34,6 +34,8 @@ bool superimposed(const AnalysisRecord &rec, int s, Phasor *current, Phasor *vol
     return true;
 }
 
+// Every magnitude is a finite number (CalcFaultDirection writes no other),
+// so the comparisons order them all.
 void sortByMagnitude(int *list, int length, const std::array<double, analysisFeederCapacity> &mag)
 {
     for (int a = 0; a + 1 < length; ++a) {
@@ -62,6 +64,11 @@ void CalcFaultDirection(int feederIndex, int *direction, double *magnitude)
 
     // V = conj(dU1) * dI1: its angle is the lead of the current over the voltage.
     const Phasor v = conj(du1) * di1;
+    // Samples that are no numbers (or values that overflow) give no result:
+    // the feeder ranks as one without a usable start, and no NaN reaches the
+    // comparisons of the ranking.
+    if (!std::isfinite(v.re) || !std::isfinite(v.im))
+        return;
     if (v.im > 0.0 && std::fabs(v.re) < 2.0 * std::fabs(v.im))
         *direction = directionForward;
     else if (v.im < 0.0 && std::fabs(v.re) < 2.0 * std::fabs(v.im))

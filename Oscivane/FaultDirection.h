@@ -7,11 +7,12 @@ enum FaultDirectionCode { directionReverse = -1, directionUndetermined = 0, dire
 // Direction of the fault seen by the feeder whose record FeederRecords
 // [feederIndex] points to, from its superimposed positive-sequence voltage and
 // current half a cycle after its fault start. *direction is always written
-// (0 for an index outside 0..99, a null record, no usable fault start or
-// reference cycles before the record's start). *magnitude, |dI1| times the
-// sine of the current's lead over the voltage (positive forward, 0 when the
-// superimposed voltage is 0), is written only when the feeder has a usable
-// fault start.
+// (0 for an index outside 0..99, a null record, no usable fault start,
+// reference cycles before the record's start, or superimposed quantities
+// that are not finite numbers, as from NaN samples). *magnitude, |dI1| times
+// the sine of the current's lead over the voltage (positive forward, 0 when
+// the superimposed voltage is 0), is written only when the feeder has a
+// result, and is never NaN.
 void CalcFaultDirection(int feederIndex, int *direction, double *magnitude);
 
 // Runs CalcFaultDirection on feeders 0..feederCount-1 and writes ranking[0] =

@@ -98,7 +98,9 @@ void HarmonicAnalyzer::report(const QString &text)
     if (showEachMessageOnce && shownMessages.contains(text))
         return;
     shownMessages.append(text);
-    CMessageSeam::current().information(nullptr, QStringLiteral("Info"), text);
+    // Without a parent and kept on top: the analysis runs inside an open,
+    // before any window of the recording shows.
+    CMessageSeam::current().informationOnTop(QStringLiteral("Info"), text);
 }
 
 void HarmonicAnalyzer::releaseTables()

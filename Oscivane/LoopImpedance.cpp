@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace analysis;
 
@@ -50,13 +51,25 @@ void fourierMethod(AnalysisRecord &rec, const CycleBasis &basis, int n, int coun
         if (rotate)
             c = turnBack(c, theta);
         const double d = c.re * c.re + c.im * c.im;
-        rec.result[2][i] = safeDivide(u.re * c.re + u.im * c.im, d);
-        rec.result[3][i] = safeDivide(u.im * c.re - u.re * c.im, d);
+        rec.result[2][i] = divideOrNan(u.re * c.re + u.im * c.im, d);
+        rec.result[3][i] = divideOrNan(u.im * c.re - u.re * c.im, d);
     }
     fillFirstCycle(rec.result[2], n, count);
     fillFirstCycle(rec.result[3], n, count);
     std::copy(rec.result[2], rec.result[2] + count, rec.result[0]);
     std::copy(rec.result[3], rec.result[3] + count, rec.result[1]);
+}
+
+// sqrt(|Z|^2 - R^2), the magnitude of the reactance. A purely resistive
+// loop leaves the difference a rounding error either side of 0, which reads
+// 0; noise that makes R^2 exceed |Z|^2 by more gives no reactance (NaN).
+double reactance(double zSquared, double r)
+{
+    const double difference = zSquared - r * r;
+    if (difference >= 0.0)
+        return std::sqrt(difference);
+    return difference >= -1e-9 * std::fabs(zSquared) ? 0.0
+                                                     : std::numeric_limits<double>::quiet_NaN();
 }
 
 void threeSampleMethod(AnalysisRecord &rec, int n, int count)
@@ -71,8 +84,8 @@ void threeSampleMethod(AnalysisRecord &rec, int n, int count)
         const double auu = u[i - 2] * u[i - 2] + u[i] * u[i] - 2.0 * c2 * u[i - 1] * u[i - 1];
         const double acc = c[i - 2] * c[i - 2] + c[i] * c[i] - 2.0 * c2 * c[i - 1] * c[i - 1];
         const double auc = u[i - 2] * c[i - 2] + u[i] * c[i] - 2.0 * c2 * u[i - 1] * c[i - 1];
-        zSquared[i] = safeDivide(auu, acc);
-        resistance[i] = safeDivide(auc, acc);
+        zSquared[i] = divideOrNan(auu, acc);
+        resistance[i] = divideOrNan(auc, acc);
     }
     const bool rotate = rec.rotateEnabled == 1;
     const double theta = degreeFactor * rec.rotateAngle;
@@ -80,8 +93,7 @@ void threeSampleMethod(AnalysisRecord &rec, int n, int count)
     const double sinT = std::sin(theta);
     for (int i = 2; i < count; ++i) {
         const double r = resistance[i];
-        // Noise can push R^2 past |Z|^2; the reactance is then 0, not NaN.
-        const double x = std::sqrt(std::max(0.0, zSquared[i] - r * r));
+        const double x = reactance(zSquared[i], r);
         rec.result[0][i] = rotate ? r * cosT - x * sinT : r;
         rec.result[1][i] = rotate ? x * cosT + r * sinT : x;
     }

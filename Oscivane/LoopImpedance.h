@@ -8,8 +8,11 @@
 // selection, leaving the loop current in row 0 and its voltage in row 1.
 //
 // A faultType outside 1..10, a sampleCount outside 0..10000 or a rate below
-// one sample per cycle writes nothing. An output whose denominator is zero
-// (no loop current) is 0.
+// one sample per cycle writes nothing. Rows 0 and 1 can hold NaN, "no
+// value": wherever the loop current is zero over a whole cycle (both
+// methods, R and X), and in the three-sample method where noise makes R^2
+// exceed |Z|^2 (X, and with the rotation setting R as well; rounding of a
+// resistive loop gives 0). So can working rows 2 and 3.
 void CalcLoopImpedance(unsigned faultType, int method);
 
 #endif

@@ -73,7 +73,7 @@ void calcPower(int phases, int timeDomain)
         }
         rec.result[0][i] = timeDomain != 0 ? p / n : p;
         rec.result[1][i] = timeDomain != 0 ? q / n : q;
-        rec.result[2][i] = safeDivide(p, std::sqrt(p * p + q * q));
+        rec.result[2][i] = divideOrNan(p, std::sqrt(p * p + q * q));
     }
     for (int r = 0; r < 3; ++r)
         fillFirstCycle(rec.result[r], n, count);

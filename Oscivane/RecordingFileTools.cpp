@@ -43,6 +43,11 @@ int CompanionSuffixAt(const QString &upperName)
     return cut;
 }
 
+bool CommitSaveFile(QSaveFile &file)
+{
+    return file.flush() && file.commit();
+}
+
 bool CopyFileReplacing(const QString &source, const QString &target)
 {
     QFile in(source);
@@ -61,5 +66,5 @@ bool CopyFileReplacing(const QString &source, const QString &target)
         if (out.write(buffer.constData(), got) != got)
             return false;
     }
-    return out.commit();
+    return CommitSaveFile(out);
 }

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+class QSaveFile;
+
 // Free helpers of the recording's writers, key and value interface and
 // alternative readers.
 
@@ -25,6 +27,12 @@ bool IsPlainFileName(const QString &name);
 // ".CFG", ".HDR" or ".INF", the last of these found deciding; -1 when none
 // is found.
 int CompanionSuffixAt(const QString &upperName);
+
+// Commits a save file after flushing it: QSaveFile's commit writes what it
+// still buffers itself without noticing a failure there, and would replace
+// the target with a cut-off file. False (the target left as it was) when a
+// write failed.
+bool CommitSaveFile(QSaveFile &file);
 
 // Copies source over target through a save file, which replaces the target
 // only once the whole copy is written: a failed copy leaves an existing

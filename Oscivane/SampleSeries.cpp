@@ -42,8 +42,15 @@ qint64 toStamp(double us)
 
 } // namespace
 
-bool SampleSeries::checkCount(CComtradeFile &file, qint64 count, qint64 fileSamples,
-                              bool allowMissing)
+qint64 SampleSeries::seriesBytes(qint64 count, qint64 analogCount, qint64 digitalCount)
+{
+    // Per sample a 64-bit stamp, a 32-bit value per analog channel and a
+    // state byte per status channel; per analog channel a validity bit.
+    const qint64 n = std::max<qint64>(0, count);
+    return n * (8 + 4 * analogCount + digitalCount) + analogCount * ((n + 7) / 8);
+}
+
+bool SampleSeries::checkCount(CComtradeFile &file, qint64 count)
 {
     if (count > MaxSamples) {
         file.errorText = CComtradeFile::tr("Too many samples: the configuration gives %1, "
@@ -52,23 +59,21 @@ bool SampleSeries::checkCount(CComtradeFile &file, qint64 count, qint64 fileSamp
                              .arg(MaxSamples);
         return false;
     }
-    const qint64 missing = count - std::max<qint64>(0, fileSamples);
-    if (missing <= 0)
+    const qint64 bytes = seriesBytes(count, file.analogCount, file.digitalCount);
+    if (bytes <= MaxSeriesBytes)
         return true;
-    if (allowMissing) {
-        const qint64 bytesPerSample = 9 + 4 * qint64(file.analogCount) + file.digitalCount;
-        if (missing <= std::max(fileSamples, MissingBytesAllowed / bytesPerSample))
-            return true;
-    }
-    file.errorText = CComtradeFile::tr("Data File %1 can hold at most %2 samples, "
-                                       "too few for the %3 of the configuration")
-                         .arg(file.datPath)
-                         .arg(std::max<qint64>(0, fileSamples))
-                         .arg(count);
+    const qint64 mebibyte = qint64(1) << 20;
+    file.errorText = CComtradeFile::tr("Too many samples: the configuration gives %1 samples of "
+                                       "%2 channels, %3 MiB of series; a recording takes at "
+                                       "most %4 MiB")
+                         .arg(count)
+                         .arg(qint64(file.analogCount) + file.digitalCount)
+                         .arg((bytes + mebibyte - 1) / mebibyte)
+                         .arg(MaxSeriesBytes / mebibyte);
     return false;
 }
 
-bool SampleSeries::openDataFile(CComtradeFile &file, QFile &data, qint64 count, bool allowMissing)
+bool SampleSeries::openDataFile(CComtradeFile &file, QFile &data)
 {
     if (file.analogChannels.size() != file.analogCount
         || file.digitalChannels.size() != file.digitalCount)
@@ -78,11 +83,7 @@ bool SampleSeries::openDataFile(CComtradeFile &file, QFile &data, qint64 count, 
         file.errorText = CComtradeFile::tr("Data File Open Failed") + file.datPath;
         return false;
     }
-    const qint64 channels = qint64(file.analogCount) + file.digitalCount;
-    const qint64 fileSamples = file.isAscii
-                                   ? asciiCapacity(data.size(), channels)
-                                   : data.size() / recordSize(file.analogCount, file.digitalCount);
-    return checkCount(file, count, fileSamples, allowMissing);
+    return true;
 }
 
 void SampleSeries::fillRateStamps(const CComtradeFile &file, bool previousPeriod, qint64 *stamps,
@@ -103,6 +104,13 @@ void SampleSeries::fillRateStamps(const CComtradeFile &file, bool previousPeriod
         if (j > 0)
             base = double(stamps[j - 1]);
     }
+}
+
+bool SampleSeries::binaryHasMissingMarker(const QString &revYear)
+{
+    bool ok = false;
+    const int year = revYear.trimmed().toInt(&ok);
+    return ok && year >= 1999;
 }
 
 qint64 SampleSeries::recordSize(int analogCount, int digitalCount)
@@ -153,7 +161,7 @@ constexpr int asciiLowest = -99999;
 } // namespace
 
 void SampleSeries::storeRecords(const uchar *records, qint64 count, int first,
-                                qint64 recordBytes)
+                                qint64 recordBytes, bool missingMarker)
 {
     // Channel by channel within blocks of records that stay in the cache:
     // writing every series at once, record by record, makes the stores of
@@ -169,7 +177,7 @@ void SampleSeries::storeRecords(const uchar *records, qint64 count, int first,
             const uchar *in = values + 2 * c;
             for (int r = 0; r < n; ++r, in += recordBytes) {
                 const qint16 v = qFromLittleEndian<qint16>(in);
-                if (v == binaryMissing) {
+                if (missingMarker && v == binaryMissing) {
                     out[r] = 0;
                     validBits[c]->clearBit(s0 + r);
                 } else {
@@ -188,7 +196,7 @@ void SampleSeries::storeRecords(const uchar *records, qint64 count, int first,
     }
 }
 
-void SampleSeries::readRecords(QIODevice &data, int count, bool takeStamps)
+void SampleSeries::readRecords(QIODevice &data, int count, bool takeStamps, bool missingMarker)
 {
     const qint64 recordBytes = recordSize(int(analogData.size()), int(statusData.size()));
     DataRecordReader records(data, recordBytes);
@@ -197,7 +205,7 @@ void SampleSeries::readRecords(QIODevice &data, int count, bool takeStamps)
             for (qint64 r = 0; r < n; ++r)
                 stampData[first + r] = qFromLittleEndian<qint32>(chunk + r * recordBytes + 4);
         }
-        storeRecords(chunk, n, int(first), recordBytes);
+        storeRecords(chunk, n, int(first), recordBytes, missingMarker);
     });
     markMissing(int(read), count);
 }

@@ -10,6 +10,7 @@ class CComtradeFile;
 class QBitArray;
 class QFile;
 class QIODevice;
+class QString;
 
 // The per-sample series of a recording, sized once for a data file read and
 // written through plain pointers, so that the readers decode straight into
@@ -20,23 +21,28 @@ public:
     // The most samples a recording may have: the largest series of 64-bit
     // entries (time stamps) that a Qt container can hold.
     static constexpr qint64 MaxSamples = (qint64(0x7fffffff) - 64) / 8;
-    // A data file may hold fewer samples than its configuration gives (the
-    // rest read as invalid zeros), but the missing part is not allowed to
-    // need more memory than this or than the part the file holds.
-    static constexpr qint64 MissingBytesAllowed = 64 * 1024 * 1024;
+    // The most all series of a recording may take together (samples,
+    // validity bits, states and time stamps), judged on what the
+    // configuration asks for, not on what the data file holds: a recorder
+    // that stopped writing part way leaves a short file whose samples are
+    // kept, while a configuration of a few lines cannot have gigabytes
+    // sized. 4 GiB on 64-bit systems, 1 GiB where the address space is
+    // 32-bit. The phasor series of the display preparation come on top.
+    static constexpr qint64 MaxSeriesBytes =
+        sizeof(void *) >= 8 ? qint64(4) << 30 : qint64(1) << 30;
 
-    // Whether count samples may be sized for a data file that can hold at
-    // most fileSamples complete ones. allowMissing: the reader fills what
-    // the file lacks; otherwise the file must hold them all. On refusal the
-    // recording's errorText says why.
-    static bool checkCount(CComtradeFile &file, qint64 count, qint64 fileSamples,
-                           bool allowMissing);
+    // Bytes the series of count samples take for the given channels.
+    static qint64 seriesBytes(qint64 count, qint64 analogCount, qint64 digitalCount);
 
-    // Opens the recording's data file (datPath) for count samples: false
-    // without a message when the channel lists do not match the counts,
-    // false with the reason in errorText when the file cannot be opened or
-    // cannot back count samples (checkCount).
-    static bool openDataFile(CComtradeFile &file, QFile &data, qint64 count, bool allowMissing);
+    // Whether count samples of the recording's channels may be sized: at
+    // most MaxSamples and MaxSeriesBytes. On refusal the recording's
+    // errorText says why.
+    static bool checkCount(CComtradeFile &file, qint64 count);
+
+    // Opens the recording's data file (datPath): false without a message
+    // when the channel lists do not match the counts, false with the reason
+    // in errorText when the file cannot be opened.
+    static bool openDataFile(CComtradeFile &file, QFile &data);
 
     // The time of every sample from the rates, in microseconds from the
     // first sample, into stamps[0 .. total). The first segment runs one step
@@ -45,6 +51,11 @@ public:
     // (previousPeriod) or its own period from its whole-number rate.
     static void fillRateStamps(const CComtradeFile &file, bool previousPeriod, qint64 *stamps,
                                qint64 total);
+
+    // Whether 0x8000 in a BINARY data file of this revision year marks a
+    // missing value: the marker came with the 1999 revision of the format,
+    // so in a file without a year, or of 1991, it is the sample -32768.
+    static bool binaryHasMissingMarker(const QString &revYear);
 
     // Bytes of one BINARY record: number, time stamp, the analog values and
     // the status words.
@@ -71,14 +82,17 @@ public:
     // BINARY records for the samples first .. first + count - 1, decoded
     // straight from the read buffer: analog values 16-bit two's complement
     // little-endian from offset 8, status channel d bit d mod 8 of byte
-    // d / 8 of the status words (the bit order of GetBit). The value -32768
-    // marks a missing analog value: stored 0 with its validity bit cleared.
-    void storeRecords(const uchar *records, qint64 count, int first, qint64 recordBytes);
+    // d / 8 of the status words (the bit order of GetBit). With
+    // missingMarker the value -32768 marks a missing analog value: stored 0
+    // with its validity bit cleared; without, it is a sample like any other.
+    void storeRecords(const uchar *records, qint64 count, int first, qint64 recordBytes,
+                      bool missingMarker);
 
     // The BINARY records of the data file in order for the samples
     // 0 .. count - 1, with their time stamps (offset 4) when takeStamps;
-    // what a short file does not hold is marked missing.
-    void readRecords(QIODevice &data, int count, bool takeStamps);
+    // what a short file does not hold is marked missing. missingMarker as
+    // for storeRecords.
+    void readRecords(QIODevice &data, int count, bool takeStamps, bool missingMarker);
 
     // The channel values of one scanned ASCII line (fields 2 onwards) as a
     // row for storeRows, for the sample at index. A value above 99998 or

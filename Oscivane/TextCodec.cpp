@@ -30,14 +30,15 @@ bool IsCleanUtf8(const QByteArray &bytes)
 bool IsCleanGbk(const QByteArray &bytes)
 {
     // Qt's GBK decoder reports nothing invalid for any input, so the byte
-    // structure is checked here: ASCII, or a lead byte 0x81-0xFE followed by
+    // structure is checked here: ASCII, the one-byte 0x80 (the Euro sign of
+    // the code page behind the codec), or a lead byte 0x81-0xFE followed by
     // a trail byte 0x40-0xFE other than 0x7F.
     const int size = bytes.size();
     for (int i = 0; i < size; ++i) {
         const unsigned char lead = static_cast<unsigned char>(bytes[i]);
-        if (lead < 0x80)
+        if (lead <= 0x80)
             continue;
-        if (lead == 0x80 || lead == 0xFF || i + 1 >= size)
+        if (lead == 0xFF || i + 1 >= size)
             return false;
         const unsigned char trail = static_cast<unsigned char>(bytes[++i]);
         if (trail < 0x40 || trail == 0x7F || trail == 0xFF)

@@ -50,6 +50,14 @@ public:
     {
         std::fprintf(stderr, "warning: %s\n", qPrintable(text));
     }
+    void informationOnTop(const QString &title, const QString &text) override
+    {
+        information(nullptr, title, text);
+    }
+    void warningOnTop(const QString &title, const QString &text) override
+    {
+        warning(nullptr, title, text);
+    }
 };
 
 double seconds(std::chrono::steady_clock::duration d)

@@ -25,6 +25,10 @@ public:
     {
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
     }
+    void informationOnTop(const QString &title, const QString &text) override
+    {
+        information(nullptr, title, text);
+    }
 };
 
 // Raw counts of a 50 Hz sine whose amplitude steps up fivefold at the middle

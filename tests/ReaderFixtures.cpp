@@ -93,13 +93,4 @@ QVector<int> statesOf(const QByteArray &states)
     return values;
 }
 
-QString tooShort(const QString &path, qint64 held, qint64 count)
-{
-    return QString("Data File %1 can hold at most %2 samples, too few for the %3 of the "
-                   "configuration")
-        .arg(path)
-        .arg(held)
-        .arg(count);
-}
-
 } // namespace readerfixtures

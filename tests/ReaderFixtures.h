@@ -53,8 +53,6 @@ QByteArray asciiLines(const QVector<qint64> &stamps, int value = 0);
 QString validPattern(const QBitArray &bits);
 // The state bytes as numbers.
 QVector<int> statesOf(const QByteArray &states);
-// The message for a data file that cannot back the configuration's count.
-QString tooShort(const QString &path, qint64 held, qint64 count);
 
 } // namespace readerfixtures
 

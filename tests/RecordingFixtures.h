@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -135,6 +136,12 @@ inline QStringList describeRecording(const CComtradeFile &rec)
         stamps << qint32(stamp);
     lines << joinNumbers(stamps);
     return lines;
+}
+
+// The directory followed by "/", as the writers take it.
+inline QString tempDirPath(const QTemporaryDir &dir)
+{
+    return dir.path() + '/';
 }
 
 // Reads a written file set back with the readers of the open sequence.

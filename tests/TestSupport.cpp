@@ -13,6 +13,14 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace testsupport {
 
 namespace {
@@ -61,6 +69,11 @@ void ScriptedSeam::warning(QWidget *, const QString &title, const QString &text)
 void ScriptedSeam::warningOnTop(const QString &title, const QString &text)
 {
     calls.append({QStringLiteral("warning"), title, text, true});
+}
+
+void ScriptedSeam::informationOnTop(const QString &title, const QString &text)
+{
+    calls.append({QStringLiteral("information"), title, text, true});
 }
 
 QMessageBox::StandardButton ScriptedSeam::question(QWidget *, const QString &title,
@@ -138,6 +151,41 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     return file.write(bytes) == bytes.size();
+}
+
+int runInChild(const std::function<int()> &work)
+{
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        // Nothing may leave the child but its exit code: an exception would
+        // reach the test runner of the copied process.
+        int code = 125;
+        try {
+            code = work();
+        } catch (...) {
+        }
+        std::fflush(nullptr);
+        ::_exit(code);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR)
+            return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool limitFileSize(qint64 bytes)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return false;
+    limit.rlim_cur = rlim_t(bytes);
+    return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
 }
 
 ScriptedSeam &seam()

@@ -27,7 +27,7 @@ struct SeamCall
                   // "color", "print", "menu"
     QString title;
     QString text;
-    bool stayOnTop = false; // a warning asked to stay above every window
+    bool stayOnTop = false; // a box without parent asked to stay above every window
 };
 
 // A seam that never shows anything: it records every call and answers from
@@ -58,6 +58,8 @@ public:
     void warning(QWidget *parent, const QString &title, const QString &text) override;
     // Recorded as a "warning" with stayOnTop set.
     void warningOnTop(const QString &title, const QString &text) override;
+    // Recorded as an "information" with stayOnTop set.
+    void informationOnTop(const QString &title, const QString &text) override;
     QMessageBox::StandardButton question(QWidget *parent, const QString &title, const QString &text,
                                          QMessageBox::StandardButtons buttons,
                                          QMessageBox::StandardButton defaultButton) override;
@@ -82,6 +84,14 @@ QString dataPath(const QString &name);
 
 // Writes bytes to a file, creating its directory; returns false on failure.
 bool writeFile(const QString &path, const QByteArray &bytes);
+
+// Runs work in a forked child process and returns the child's exit code (125
+// when work throws), or -1 when it did not exit normally. The child ends
+// with _exit: no exit handler or destructor of the test program runs there. For limits (file
+// size, address space) that must not reach the test program itself.
+int runInChild(const std::function<int()> &work);
+// In such a child: writes beyond bytes fail (EFBIG, no signal) from now on.
+bool limitFileSize(qint64 bytes);
 
 // The environment of one test program: a fresh temporary working directory,
 // so that no settings file of the caller's directory changes the defaults,

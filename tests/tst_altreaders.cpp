@@ -132,9 +132,9 @@ private slots:
         QTest::newRow("more samples than a recording holds")
             << "tooMany" << "Too many samples: the configuration gives 2000000000, a recording "
                             "holds at most 268435447";
-        QTest::newRow("far more samples than the file holds")
-            << "farMore" << "Data File %1 can hold at most 1 samples, too few for the 100000000 "
-                            "of the configuration";
+        QTest::newRow("beyond the series budget")
+            << "budget" << "Too many samples: the configuration gives 20000000 samples of 64 "
+                           "channels, 5188 MiB of series; a recording takes at most 4096 MiB";
     }
 
     void bareFailures()
@@ -154,9 +154,12 @@ private slots:
             message += rec->datPath;
         } else if (variant == "tooMany") {
             rec->segmentCounts = {2000000000};
-        } else if (variant == "farMore") {
-            rec->segmentCounts = {100000000};
-            message = message.arg(rec->datPath);
+        } else if (variant == "budget") {
+            // A file far short of its configuration reads; one that asks for
+            // more than all series may take is refused before sizing.
+            const QString path = rec->datPath;
+            rec = configured(64, 0, 20000000);
+            rec->datPath = path;
         }
         QVERIFY(!rec->ReadBareDataFile());
         QCOMPARE(rec->errorText, message);

@@ -52,6 +52,16 @@ bool rowMatches(int row, int count, const std::function<double(int)> &expected, 
         QVERIFY2(rowMatches(row, count, expected, tolerance, &where), qPrintable(where));          \
     } while (0)
 
+// The first sample below count of the result row that is a number, or -1.
+int firstNumber(int row, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (!std::isnan(rec().result[row][i]))
+            return i;
+    }
+    return -1;
+}
+
 // The routines of the measurement, sequence, impedance and power families.
 const QList<QPair<QString, std::function<void()>>> &routines()
 {
@@ -529,7 +539,8 @@ private slots:
         CHECK_ROW(1, count, [x](int) { return x; }, tol);
     }
 
-    // No loop current: every output is 0, never NaN.
+    // No loop current: every output is "no value" (NaN), which a 0 ohm
+    // loop (a bolted fault) must not be mistaken for.
     void loopImpedanceWithoutCurrent_data()
     {
         QTest::addColumn<int>("method");
@@ -546,8 +557,38 @@ private slots:
         for (int row = 3; row < 6; ++row)
             setWave(rec().input[row], 0, count, n, phasor(60, -120.0 * row));
         CalcLoopImpedance(1, method);
-        CHECK_ROW(0, count, [](int) { return 0.0; }, 0.0);
-        CHECK_ROW(1, count, [](int) { return 0.0; }, 0.0);
+        QCOMPARE(firstNumber(0, count), -1);
+        QCOMPARE(firstNumber(1, count), -1);
+    }
+
+    // Noise beyond the nominal frequency (here a 73 Hz part in the voltage)
+    // breaks the three-sample identities: where R^2 exceeds |Z|^2 the
+    // reactance sqrt(|Z|^2 - R^2) is no number, elsewhere it is that root.
+    void threeSampleReactanceWithoutValue()
+    {
+        const int n = 20;
+        const int count = 20 * n;
+        startRecord(1000, count);
+        for (int i = 0; i < count; ++i) {
+            const double t = 2.0 * M_PI * i / n;
+            rec().input[0][i] = 10.0 * std::sin(t);
+            rec().input[3][i] = 50.0 * std::sin(t + 0.3) + 40.0 * std::sin(t * 73.0 / 50.0);
+        }
+        CalcLoopImpedance(1, 1);
+        int missing = 0;
+        for (int i = 2; i < count; ++i) {
+            const double zSquared = rec().result[2][i];
+            const double r = rec().result[3][i];
+            const double x = rec().result[1][i];
+            QCOMPARE(rec().result[0][i], r);
+            if (zSquared - r * r < -1e-9 * std::fabs(zSquared)) {
+                QVERIFY2(std::isnan(x), qPrintable(QString("sample %1: %2").arg(i).arg(x)));
+                ++missing;
+            } else {
+                QCOMPARE(x, std::sqrt(std::max(0.0, zSquared - r * r)));
+            }
+        }
+        QVERIFY(missing > 0 && missing < count - 2);
     }
 
     void loopImpedanceCodes()
@@ -629,7 +670,11 @@ private slots:
         const double tol = 1e-9 * 1500;
         CHECK_ROW(0, count, [&](int) { return s * std::cos(turned); }, tol);
         CHECK_ROW(1, count, [&](int) { return s * std::sin(turned); }, tol);
-        CHECK_ROW(2, count, [&](int) { return s == 0 ? 0.0 : std::cos(turned); }, 1e-9);
+        // No current: no power factor (NaN), though P and Q are 0.
+        if (s == 0)
+            QCOMPARE(firstNumber(2, count), -1);
+        else
+            CHECK_ROW(2, count, [&](int) { return std::cos(turned); }, 1e-9);
     }
 
     // Time-domain power reaches back 2N - N/4 samples for the last quarter

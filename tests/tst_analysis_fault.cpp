@@ -222,6 +222,7 @@ struct FeederCase
     int inception = 100;
     bool fault = true;
     double voltageDrop = 20.0;
+    int nanAt = -1; // a sample of Ia that is no number; -1 none
 };
 
 // One feeder at the busbar: balanced voltages of peak 100 and load 1 at -30;
@@ -243,6 +244,8 @@ void buildFeeder(AnalysisRecord &r, const FeederCase &c)
         w.post[p] = w.pre[p] + phasor(di, -170.0 + c.lead + phaseAngle[p]);
     }
     write(r, w, c.inception, cycle);
+    if (c.nanAt >= 0)
+        r.input[0][c.nanAt] = qQNaN();
 }
 
 // The two ends' records of a case.
@@ -651,12 +654,16 @@ private slots:
         QTest::addColumn<int>("inception");
         QTest::addColumn<double>("voltageDrop");
         QTest::addColumn<bool>("magnitudeWritten");
-        QTest::newRow("no change") << 0 << false << 100 << 20.0 << false;
-        QTest::newRow("reference before sample 0") << 0 << true << 21 << 20.0 << false;
-        QTest::newRow("no voltage change") << 0 << true << 100 << 0.0 << true;
-        QTest::newRow("null record") << 1 << true << 100 << 20.0 << false;
-        QTest::newRow("index -1") << -1 << true << 100 << 20.0 << false;
-        QTest::newRow("index 100") << 100 << true << 100 << 20.0 << false;
+        QTest::addColumn<int>("nanAt"); // a sample of Ia that is no number; -1 none
+        QTest::newRow("no change") << 0 << false << 100 << 20.0 << false << -1;
+        QTest::newRow("reference before sample 0") << 0 << true << 21 << 20.0 << false << -1;
+        QTest::newRow("no voltage change") << 0 << true << 100 << 0.0 << true << -1;
+        QTest::newRow("null record") << 1 << true << 100 << 20.0 << false << -1;
+        QTest::newRow("index -1") << -1 << true << 100 << 20.0 << false << -1;
+        QTest::newRow("index 100") << 100 << true << 100 << 20.0 << false << -1;
+        // In the analysis cycle (half a cycle to a cycle and a half after
+        // the start): no result, as without a usable start.
+        QTest::newRow("NaN sample after the start") << 0 << true << 100 << 20.0 << false << 120;
     }
 
     void directionWithoutResult()
@@ -666,10 +673,12 @@ private slots:
         QFETCH(int, inception);
         QFETCH(double, voltageDrop);
         QFETCH(bool, magnitudeWritten);
+        QFETCH(int, nanAt);
         FeederCase c;
         c.fault = fault;
         c.inception = inception;
         c.voltageDrop = voltageDrop;
+        c.nanAt = nanAt;
         const Direction d = directionOf(c, 0, index);
         QCOMPARE(d.direction, 0);
         QCOMPARE(d.magnitude, magnitudeWritten ? 0.0 : 99.0);

@@ -285,6 +285,62 @@ private slots:
         QCOMPARE(file->triggerDateTime, expected);
     }
 
+    // A date the setting's order cannot hold (d1 or d2 above 12) is read in
+    // the other order, for the whole file; dates valid in the setting's
+    // order stay as they were.
+    void datesInTheOtherOrder_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<int>("dateOption");
+        QTest::addColumn<QDate>("startDate");   // invalid: no date
+        QTest::addColumn<QDate>("triggerDate");
+        const QDate christmas(2020, 12, 25);
+        QTest::newRow("day first, setting month first")
+            << "25/12/2020" << "25/12/2020" << 0 << christmas << christmas;
+        QTest::newRow("month first, setting day first")
+            << "12/25/2020" << "12/25/2020" << 1 << christmas << christmas;
+        QTest::newRow("valid either way, setting month first")
+            << "03/04/2021" << "03/04/2021" << 0 << QDate(2021, 3, 4) << QDate(2021, 3, 4);
+        QTest::newRow("valid either way, setting day first")
+            << "03/04/2021" << "03/04/2021" << 1 << QDate(2021, 4, 3) << QDate(2021, 4, 3);
+        // Start and trigger either side of midnight of the 12th: the trigger
+        // shows the file writes the day first.
+        QTest::newRow("day first across the 12th")
+            << "12/11/2020" << "13/11/2020" << 0 << QDate(2020, 11, 12) << QDate(2020, 11, 13);
+        QTest::newRow("month first across the 12th")
+            << "11/12/2020" << "11/13/2020" << 1 << QDate(2020, 11, 12) << QDate(2020, 11, 13);
+        // Neither order holds the start: it stays without a date, and the
+        // trigger reads as the setting says.
+        QTest::newRow("no order holds the start")
+            << "31/31/2020" << "03/04/2021" << 0 << QDate() << QDate(2021, 3, 4);
+        QTest::newRow("30 February either way")
+            << "02/30/2020" << "02/30/2020" << 0 << QDate() << QDate();
+    }
+
+    void datesInTheOtherOrder()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, trigger);
+        QFETCH(int, dateOption);
+        QFETCH(QDate, startDate);
+        QFETCH(QDate, triggerDate);
+        CfgLines cfg;
+        cfg.start = start + ",10:00:00.000";
+        cfg.trigger = trigger + ",10:00:00.100";
+        const testsupport::ValueScope<int> scope(CWaveToolEnv::Instance()->DateOption, dateOption);
+        auto file = std::make_unique<CComtradeFile>();
+        QVERIFY(readConfig(*file, cfg.text()));
+        QCOMPARE(file->startDateTime.date(), startDate);
+        QCOMPARE(file->triggerDateTime.date(), triggerDate);
+        QCOMPARE(file->startDateTime.time(), QTime(10, 0));
+        QCOMPARE(file->triggerDateTime.time(), QTime(10, 0, 0, 100));
+        // With both dates the time base holds: the first sample 100 ms
+        // before the trigger.
+        if (startDate.isValid() && triggerDate.isValid())
+            QCOMPARE(file->firstSampleOffsetMs, -100);
+    }
+
     void timeBaseAndLineB()
     {
         CfgLines cfg;

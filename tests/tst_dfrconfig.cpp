@@ -2,6 +2,7 @@
 
 #include "CLBQConfigFile.h"
 
+#include <QDir>
 #include <QDomDocument>
 #include <QDomElement>
 #include <QFile>
@@ -314,8 +315,8 @@ private slots:
         QVERIFY(sameComponents(back.components, config.components));
     }
 
-    // The bytes are GB2312 as declared, so any reader that honours the
-    // declaration reads the text right.
+    // The bytes are GB2312 as declared wherever GB2312 has the character,
+    // so any reader that honours the declaration reads such text right.
     void saveWritesDeclaredEncoding()
     {
         CLBQConfigFile config;
@@ -346,6 +347,48 @@ private slots:
         QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
         QCOMPARE(name, utf8("甲线"));
         QCOMPARE(desc, utf8("甲线 \xF0\xA0\xAE\xB7"));
+    }
+
+    // The Euro sign is not in GB2312: the codec of that name writes GBK's
+    // one-byte 0x80, and the loader reads it back with the rest of the text.
+    void saveLoadEuroSign()
+    {
+        CLBQConfigFile config;
+        DfrComponent component;
+        component.name = utf8("甲线 €");
+        component.parameters = {{utf8("电价"), 1.5f, utf8("€/kWh")}};
+        config.components = {component};
+        const QString path = QStringLiteral("euro.AUX");
+        QVERIFY2(config.Save(path), qPrintable(config.errorText));
+        QVERIFY(readAll(path).contains("name=\"\xBC\xD7\xCF\xDF \x80\""));
+
+        CLBQConfigFile back;
+        QVERIFY2(back.Load(path), qPrintable(back.errorText));
+        QCOMPARE(back.components.size(), 1);
+        QCOMPARE(back.components[0].name, component.name);
+        QCOMPARE(back.components[0].parameters.size(), 1);
+        QCOMPARE(back.components[0].parameters[0].desc, utf8("电价"));
+        QCOMPARE(back.components[0].parameters[0].unit, utf8("€/kWh"));
+    }
+
+    // A write that fails part way (here: past the file size limit of a
+    // child process) leaves the old document whole and no temporary file.
+    void failedSaveKeepsOldFile()
+    {
+        const QString path = QStringLiteral("keep.AUX");
+        const QByteArray old("<?xml version=\"1.0\"?>\n<DFRConfig/>\n");
+        QVERIFY(testsupport::writeFile(path, old));
+        CLBQConfigFile config;
+        config.components = {sampleComponent(), sampleComponent()};
+        const int saved = testsupport::runInChild([&config, &path] {
+            if (!testsupport::limitFileSize(64))
+                return 2;
+            return config.Save(path) ? 1 : 0;
+        });
+        QCOMPARE(saved, 0);
+        QCOMPARE(readAll(path), old);
+        QCOMPARE(QDir().entryList({QStringLiteral("keep.AUX*")}, QDir::Files | QDir::Hidden),
+                 QStringList{path});
     }
 
     // GB2312 bytes that also form clean UTF-8 would be read as UTF-8 by the

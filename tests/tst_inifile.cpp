@@ -226,7 +226,11 @@ private slots:
             << QByteArray("ab\xE4\xB8") << QByteArray("GBK") << QString("ab") + QChar(0x6D93);
         QTest::newRow("cut in both") << QByteArray("ab\xE4") << QByteArray() << "";
         QTest::newRow("byte ff") << QByteArray("A\xFF\n") << QByteArray() << "";
-        QTest::newRow("lead 80") << QByteArray("\x80\x41\n") << QByteArray() << "";
+        // 0x80 alone is the Euro sign of the code page behind "GBK".
+        QTest::newRow("euro sign") << QByteArray("\x80\x41\n") << QByteArray("GBK")
+                                   << QString(QChar(0x20AC)) + "A";
+        QTest::newRow("euro sign among gbk chinese")
+            << chineseGbk + "\x80\n" << QByteArray("GBK") << chinese + QChar(0x20AC);
         QTest::newRow("trail 7f") << QByteArray("\x81\x7F\n") << QByteArray() << "";
         QTest::newRow("trail ff") << QByteArray("\x81\xFF\n") << QByteArray() << "";
         QTest::newRow("trail below 40") << QByteArray("\x81\x30\n") << QByteArray() << "";

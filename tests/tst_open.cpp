@@ -295,6 +295,23 @@ void TestOpen::failureAlwaysHasMessage_data()
     QTest::newRow("time-stamp line without a sample count")
         << QByteArray(good).replace("\n1\n1000,4\n", "\n0\n0\n")
         << "Config File, Line 7, Required Field Missing!";
+    // The failing line is the last one: its fields decide between the two.
+    QTest::newRow("station line without a device, alone")
+        << QByteArray("St") << "Config File, Line 1, Required Field Missing!";
+    QTest::newRow("station line without a device, then empty lines")
+        << QByteArray("St\n\n\n") << "Config File, Line 1, Required Field Missing!";
+    QTest::newRow("station line alone") << QByteArray("North,7,1999\n")
+                                        << "Config File, Line 2, Unexpected End of File";
+    const QByteArray stamped = good.left(good.indexOf("1\n1000,4\n")) + "0\n";
+    QTest::newRow("time-stamp line without a sample count, last")
+        << QByteArray(stamped + "0") << "Config File, Line 7, Required Field Missing!";
+    QTest::newRow("time-stamp line last")
+        << QByteArray(stamped + "0,4\n") << "Config File, Line 8, Unexpected End of File";
+    // A date without a time has one field, which is not required.
+    QTest::newRow("first date line without a time, last")
+        << QByteArray(stamped + "0,4\n04/03/2021\n") << "Config File, Line 9, Unexpected End of File";
+    QTest::newRow("channel line of one field, last")
+        << good.left(good.indexOf("1,Trip")) + "1" << "Config File, Line 5, Unexpected End of File";
     QTest::newRow("more than 10000 segments")
         << QByteArray(good).replace("\n1\n1000,4\n", "\n10001\n1000,4\n")
         << "Config File, Line 6, Rate Count Over Limited(10000)!";

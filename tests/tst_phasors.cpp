@@ -118,6 +118,8 @@ private slots:
         } else {
             QCOMPARE(testsupport::seam().count("information"), 1);
             QCOMPARE(testsupport::seam().calls.last().title, QString("Info"));
+            // Without a parent, kept on top.
+            QVERIFY(testsupport::seam().calls.last().stayOnTop);
             QCOMPARE(lastMessage(), rateMessage);
         }
     }

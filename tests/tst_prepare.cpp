@@ -357,6 +357,7 @@ void TestPrepare::phasorMessageOncePerPreparation()
     QCOMPARE(seam.count("information"), 1);
     QCOMPARE(seam.calls.at(0).title, QStringLiteral("Info"));
     QCOMPARE(seam.calls.at(0).text, QStringLiteral("Smapling Data Reading Error"));
+    QVERIFY(seam.calls.at(0).stayOnTop);
 
     // Once per preparation: the next recording reports it again.
     auto next = recording::make({{20, 100}}, 2);

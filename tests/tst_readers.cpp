@@ -4,6 +4,7 @@
 #include "DataLineReader.h"
 #include "DataRecordReader.h"
 #include "ReaderFixtures.h"
+#include "SampleSeries.h"
 
 #include <QBuffer>
 
@@ -76,6 +77,14 @@ private slots:
         QTest::newRow("lines after the samples ignored")
             << 1 << QByteArray("1,0,5,1\n\nbroken\n") << 0;
         QTest::newRow("too few lines") << 12 << QByteArray("1,0,5,1\n").repeated(10) << 11;
+        // Too small for the configuration's lines: named without sizing the
+        // series, with the same message.
+        QTest::newRow("far too few lines")
+            << 10000 << QByteArray("1,0,5,1\n").repeated(1000) << 1001;
+        QTest::newRow("a billion samples, ten lines")
+            << 1000000000 << QByteArray("1,0,5,1\n").repeated(10) << 11;
+        QTest::newRow("bad line in a far too short file")
+            << 10000 << QByteArray("1,0,5,1\n2,0,5\n3,0,5,1\n") << 2;
         QTest::newRow("field missing") << 3 << QByteArray("1,0,5,1\n2,0,5\n3,0,5,1\n") << 2;
         QTest::newRow("extra field") << 1 << QByteArray("1,0,5,1,9\n") << 1;
         QTest::newRow("empty line") << 3 << QByteArray("1,0,5,1\n2,0,5,1\n\n3,0,5,1\n") << 3;
@@ -194,24 +203,32 @@ private slots:
 
     void binaryValues_data()
     {
+        QTest::addColumn<QString>("revision");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("value");
         QTest::addColumn<QString>("valid");
-        // -32768 marks a missing value, as in the time-stamped reader.
-        QTest::newRow("00 80") << QByteArray("\x00\x80", 2) << 0 << "0";
-        QTest::newRow("01 80") << QByteArray("\x01\x80", 2) << -32767 << "1";
-        QTest::newRow("FF FF") << QByteArray("\xFF\xFF", 2) << -1 << "1";
-        QTest::newRow("34 12") << QByteArray("\x34\x12", 2) << 4660 << "1";
-        QTest::newRow("FF 7F") << QByteArray("\xFF\x7F", 2) << 32767 << "1";
+        // From the 1999 revision on -32768 marks a missing value, as in the
+        // time-stamped reader; before, it is a sample like any other.
+        QTest::newRow("00 80, 1999") << "1999" << QByteArray("\x00\x80", 2) << 0 << "0";
+        QTest::newRow("00 80, 2013") << "2013" << QByteArray("\x00\x80", 2) << 0 << "0";
+        QTest::newRow("00 80, no year") << "" << QByteArray("\x00\x80", 2) << -32768 << "1";
+        QTest::newRow("00 80, 1991") << "1991" << QByteArray("\x00\x80", 2) << -32768 << "1";
+        QTest::newRow("01 80") << "1999" << QByteArray("\x01\x80", 2) << -32767 << "1";
+        QTest::newRow("01 80, 1991") << "1991" << QByteArray("\x01\x80", 2) << -32767 << "1";
+        QTest::newRow("FF FF") << "1999" << QByteArray("\xFF\xFF", 2) << -1 << "1";
+        QTest::newRow("34 12") << "1999" << QByteArray("\x34\x12", 2) << 4660 << "1";
+        QTest::newRow("FF 7F") << "1999" << QByteArray("\xFF\x7F", 2) << 32767 << "1";
     }
 
     void binaryValues()
     {
+        QFETCH(QString, revision);
         QFETCH(QByteArray, bytes);
         QFETCH(int, value);
         QFETCH(QString, valid);
         auto file = std::make_unique<CComtradeFile>();
         configure(*file, 1, 0, false);
+        file->revYear = revision;
         setRates(*file, {1000}, {1}, false);
         QVERIFY(writeData(*file, QByteArray(8, '\x11') + bytes));
         QVERIFY(file->ReadDataFile());
@@ -363,48 +380,121 @@ private slots:
         }
     }
 
-    // Counts a data file cannot back are refused before anything is sized.
+    // What the configuration asks for is bounded before anything is sized,
+    // whatever the data file holds.
     void sampleCountChecked_data()
     {
         QTest::addColumn<bool>("stamped");
-        QTest::addColumn<bool>("ascii");
+        QTest::addColumn<int>("analog");
         QTest::addColumn<int>("count");
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<qint64>("held"); // -1: over the recording limit
-        const QByteArray twoRecords = record(1, 0, {1}) + record(2, 1000, {2});
-        const QByteArray tenLines = QByteArray("1,0,5\n").repeated(10);
-        QTest::newRow("endsamp 2e9") << false << false << 2000000000 << twoRecords << qint64(-1);
-        QTest::newRow("binary far too short")
-            << false << false << 100000000 << twoRecords << qint64(2);
-        QTest::newRow("ASCII too short") << false << true << 1000 << tenLines << qint64(20);
+        QTest::addColumn<QString>("message");
+        const QString tooMany = "Too many samples: the configuration gives %1, a recording "
+                                "holds at most 268435447";
+        // 20,000,000 x (8 + 4 x 64) bytes + 64 x 2,500,000 validity bytes.
+        const QString tooMuch = "Too many samples: the configuration gives 20000000 samples of "
+                                "64 channels, 5188 MiB of series; a recording takes at most "
+                                "4096 MiB";
+        QTest::newRow("endsamp 2e9") << false << 1 << 2000000000 << tooMany.arg(2000000000);
+        QTest::newRow("1e9 samples of 64 channels")
+            << false << 64 << 1000000000 << tooMany.arg(1000000000);
         QTest::newRow("time-stamped count 2e9")
-            << true << false << 2000000000 << twoRecords << qint64(-1);
-        QTest::newRow("time-stamped binary far too short")
-            << true << false << 100000000 << twoRecords << qint64(2);
-        QTest::newRow("time-stamped ASCII far too short")
-            << true << true << 100000000 << tenLines << qint64(20);
+            << true << 1 << 2000000000 << tooMany.arg(2000000000);
+        QTest::newRow("64 channels beyond the series budget") << false << 64 << 20000000 << tooMuch;
+        QTest::newRow("time-stamped, beyond the series budget")
+            << true << 64 << 20000000 << tooMuch;
     }
 
     void sampleCountChecked()
     {
         QFETCH(bool, stamped);
-        QFETCH(bool, ascii);
+        QFETCH(int, analog);
         QFETCH(int, count);
-        QFETCH(QByteArray, bytes);
-        QFETCH(qint64, held);
+        QFETCH(QString, message);
         auto file = std::make_unique<CComtradeFile>();
-        configure(*file, 1, 0, ascii);
+        configure(*file, analog, 0, false);
         if (stamped)
             file->stampedSampleCount = count;
         else
             setRates(*file, {1000}, {count}, false);
-        QVERIFY(writeData(*file, bytes));
+        QVERIFY(writeData(*file, record(1, 0, QVector<qint16>(analog, 1))));
         QVERIFY(!(stamped ? file->ReadStampedDataFile() : file->ReadDataFile()));
-        const QString limit = QString("Too many samples: the configuration gives %1, a "
-                                      "recording holds at most 268435447")
-                                  .arg(count);
-        QCOMPARE(file->errorText, held < 0 ? limit : tooShort(file->datPath, held, count));
+        QCOMPARE(file->errorText, message);
         QVERIFY(file->analogChannels.at(0).samples.isEmpty());
+    }
+
+    // The series budget counts every series the configuration asks for.
+    void seriesBudget_data()
+    {
+        QTest::addColumn<int>("analog");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<bool>("accepted");
+        // 24 status channels and the stamp: 32 bytes a sample, 2^27 samples
+        // are exactly 4 GiB.
+        QTest::newRow("exactly 4 GiB") << 0 << 24 << qint64(134217728) << true;
+        QTest::newRow("one sample more") << 0 << 24 << qint64(134217729) << false;
+        // 64 analog channels: 264 bytes a sample and 8 validity bytes per 8.
+        QTest::newRow("64 channels, 15,000,000") << 64 << 0 << qint64(15000000) << true;
+        QTest::newRow("64 channels, 16,000,000") << 64 << 0 << qint64(16000000) << false;
+    }
+
+    void seriesBudget()
+    {
+        QFETCH(int, analog);
+        QFETCH(int, status);
+        QFETCH(qint64, count);
+        QFETCH(bool, accepted);
+        auto file = std::make_unique<CComtradeFile>();
+        configure(*file, analog, status, false);
+        QCOMPARE(SampleSeries::checkCount(*file, count), accepted);
+        QCOMPARE(file->errorText.isEmpty(), accepted);
+    }
+
+    // A data file far shorter than its configuration (a recorder that
+    // stopped writing) keeps what it holds: the rest reads as invalid zeros.
+    void farTooShortFileOpens_data()
+    {
+        QTest::addColumn<bool>("stamped");
+        QTest::addColumn<bool>("ascii");
+        QTest::newRow("BINARY") << false << false;
+        QTest::newRow("time-stamped BINARY") << true << false;
+        QTest::newRow("time-stamped ASCII") << true << true;
+    }
+
+    void farTooShortFileOpens()
+    {
+        QFETCH(bool, stamped);
+        QFETCH(bool, ascii);
+        // 1000 of 6,000,000 samples: the missing part alone is more than
+        // 64 MiB of series and more than the file holds.
+        const int count = 6000000;
+        const int held = 1000;
+        auto file = std::make_unique<CComtradeFile>();
+        configure(*file, 1, 1, ascii);
+        if (stamped)
+            file->stampedSampleCount = count;
+        else
+            setRates(*file, {1000}, {count}, false);
+        QByteArray bytes;
+        for (int i = 0; i < held; ++i)
+            bytes += ascii ? QByteArray::number(i + 1) + ',' + QByteArray::number(1000 * i) + ','
+                                 + QByteArray::number(i + 1) + ",1\n"
+                           : record(i + 1, 1000 * i, {qint16(i + 1)}, QByteArray("\x01\x00", 2));
+        QVERIFY(writeData(*file, bytes));
+        QVERIFY2(stamped ? file->ReadStampedDataFile() : file->ReadDataFile(),
+                 qPrintable(file->errorText));
+        // Time-stamped: the stamps give one segment of count - 1 intervals.
+        QCOMPARE(file->TotalDots(), stamped ? count - 1 : count);
+        const AnalogChannel &channel = file->analogChannels.at(0);
+        QCOMPARE(channel.samples.size(), count);
+        QCOMPARE(channel.samples.mid(0, 3), (QVector<qint32>{1, 2, 3}));
+        QCOMPARE(channel.samples.at(held - 1), held);
+        QCOMPARE(channel.samples.mid(held), QVector<qint32>(count - held, 0));
+        QCOMPARE(channel.valid.count(true), held);
+        QVERIFY(channel.valid.testBit(held - 1) && !channel.valid.testBit(held));
+        const QByteArray &states = file->digitalChannels.at(0).states;
+        QCOMPARE(states.count('\1'), held);
+        QCOMPARE(states.mid(held), QByteArray(count - held, '\0'));
     }
 
     // ---- time-stamped data file ----------------------------------------------

@@ -32,6 +32,37 @@ private slots:
         QCOMPARE(scripted.calls.last().title, QString("Error"));
     }
 
+    // The boxes of the on-top calls: no parent, above every other window.
+    void boxOnTop_data()
+    {
+        QTest::addColumn<int>("icon");
+        QTest::newRow("warning") << int(QMessageBox::Warning);
+        QTest::newRow("information") << int(QMessageBox::Information);
+    }
+
+    void boxOnTop()
+    {
+        QFETCH(int, icon);
+        const auto box = CMessageSeam::boxOnTop(QMessageBox::Icon(icon), "Info", "text");
+        QVERIFY(!box->parent());
+        QVERIFY(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QCOMPARE(int(box->icon()), icon);
+        QCOMPARE(box->windowTitle(), QString("Info"));
+        QCOMPARE(box->text(), QString("text"));
+        QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+    }
+
+    void informationOnTopRoutes()
+    {
+        testsupport::ScriptedSeam &scripted = testsupport::seam();
+        scripted.clear();
+        CMessageSeam::current().informationOnTop("Info", "note");
+        QCOMPARE(scripted.count("information"), 1);
+        QCOMPARE(scripted.calls.last().title, QString("Info"));
+        QCOMPARE(scripted.calls.last().text, QString("note"));
+        QVERIFY(scripted.calls.last().stayOnTop);
+    }
+
     void menuChoiceByText()
     {
         testsupport::ScriptedSeam &scripted = testsupport::seam();

@@ -58,29 +58,6 @@ QStringList entriesOf(const QString &dir)
     return QDir(dir).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-// Five samples in two segments: 3 at 1000 Hz and 2 at 500 Hz.
-void addSecondSegment(CComtradeFile &rec)
-{
-    rec.rateCount = 2;
-    rec.sampleRates = {1000.0, 500.0};
-    rec.segmentCounts = {3, 2};
-    rec.timeStamps = {0, 1000, 2000, 3000, 5000};
-    rec.analogChannels[0].samples << 8 << 9;
-    rec.analogChannels[0].valid.resize(5);
-    rec.analogChannels[0].valid.fill(true);
-    rec.analogChannels[1].samples << -32767 << 1;
-    rec.analogChannels[1].valid.resize(5);
-    rec.analogChannels[1].valid.setBit(3);
-    rec.analogChannels[1].valid.setBit(4);
-    rec.digitalChannels[0].states += QByteArray("\1\0", 2);
-    rec.digitalChannels[1].states += QByteArray("\0\1", 2);
-}
-
-QString tempDirPath(const QTemporaryDir &dir)
-{
-    return dir.path() + '/';
-}
-
 } // namespace
 
 class TestWriters : public QObject
@@ -259,6 +236,23 @@ private slots:
                                                         "02000000" "e8030000" "fdff" "0080" "0000"
                                                         "03000000" "d0070000" "0700" "ff7f" "0300");
         QCOMPARE(readAll(rec->datPath).toHex(), expected.toHex());
+    }
+
+    void binaryDataFileWithoutMarker()
+    {
+        // Before the 1999 revision 0x8000 is the sample -32768: a valid
+        // -32768 is written as such, an invalid sample (which such a file
+        // cannot mark) as 0.
+        auto rec = smallRecording();
+        rec->isAscii = false;
+        rec->revYear = "1991";
+        rec->analogChannels[0].samples[2] = -32768;
+        QTemporaryDir dir;
+        QVERIFY2(rec->SaveAs(tempDirPath(dir), "rec1.cfg"), qPrintable(rec->errorText));
+        const QByteArray expected = QByteArray::fromHex("01000000" "00000000" "6400" "38ff" "0100"
+                                                        "02000000" "e8030000" "fdff" "0000" "0000"
+                                                        "03000000" "d0070000" "0080" "ff7f" "0300");
+        QCOMPARE(readAll(dir.filePath("rec1.DAT")).toHex(), expected.toHex());
     }
 
     void binaryStatusWords_data()
@@ -563,6 +557,28 @@ private slots:
         QCOMPARE(entriesOf(dir.path()), (QStringList{"rec1.CFG", "rec1.DAT", "rec1.HDR"}));
     }
 
+    // Writes that fail part way (here: past the file size limit of a child
+    // process) replace no file; the small files are still in the save
+    // files' buffers when they are committed.
+    void failedWritesKeepOldFiles()
+    {
+        auto rec = smallRecording();
+        rec->headerText = "a header longer than the limit\n";
+        QTemporaryDir dir;
+        const QStringList names{"rec1.HDR", "rec1.CFG", "rec1.DAT"};
+        for (const QString &name : names)
+            QVERIFY(testsupport::writeFile(dir.filePath(name), "old " + name.toLatin1()));
+        const int saved = testsupport::runInChild([&rec, &dir] {
+            if (!testsupport::limitFileSize(16))
+                return 2;
+            return rec->SaveAs(tempDirPath(dir), "rec1.cfg") ? 1 : 0;
+        });
+        QCOMPARE(saved, 0);
+        for (const QString &name : names)
+            QCOMPARE(readAll(dir.filePath(name)), "old " + name.toLatin1());
+        QCOMPARE(entriesOf(dir.path()), (QStringList{"rec1.CFG", "rec1.DAT", "rec1.HDR"}));
+    }
+
     void refusedRecordings_data()
     {
         QTest::addColumn<QString>("variant");
@@ -629,151 +645,6 @@ private slots:
         rec->analogChannels[1].samples[1] = 99999;
         QTemporaryDir dir;
         QVERIFY(rec->SaveAs(tempDirPath(dir), "rec1"));
-    }
-    void roundTrip_data()
-    {
-        QTest::addColumn<QString>("fileType");
-        QTest::addColumn<bool>("twoSegments");
-        QTest::addColumn<QStringList>("expected");
-        const QString start = "2023-05-07T08:09:10.123";
-        const QString trigger = "2023-05-07T08:09:10.223";
-        const QString ia = "1|Ia|A|L1|kA|0.01|0|0|-32767|32767|600|1|1";
-        const QString ua = "2|Ua|A||kV|0.00123457|0.5|1e-05|-32767|32767|110|0.1|2";
-        for (const char *type : {"COMTRADE91-ASCII", "COMTRADE99-ASCII", "COMTRADE91-BINARY",
-                                 "COMTRADE99-BINARY"}) {
-            const bool ascii = QByteArray(type).endsWith("ASCII");
-            const QString rev = QByteArray(type).contains("99") ? "1999" : "";
-            const QString head = "S1|5|" + rev + "|50|" + (ascii ? "ASCII" : "BINARY") + "|1";
-            // The invalid sample is written as the file type's missing-value
-            // marker and comes back as a missing sample: 0, validity cleared.
-            QTest::newRow(type) << type << false
-                                << QStringList{head, start, trigger, "3@1000",
-                                               ia + "|100,-3,7|111",
-                                               ua + "|-200,0,32767|101",
-                                               "1|K1|||0|1,0,1", "7|K2|||1|0,0,1", "0,1000,2000"};
-            QTest::newRow(QByteArray(type) + " two segments")
-                << type << true
-                << QStringList{head, start, trigger, "3@1000,2@500",
-                               ia + "|100,-3,7,8,9|11111",
-                               ua + "|-200,0,32767,-32767,1|10111",
-                               "1|K1|||0|1,0,1,1,0", "7|K2|||1|0,0,1,0,1",
-                               "0,1000,2000,3000,5000"};
-        }
-    }
-
-    void roundTrip()
-    {
-        QFETCH(QString, fileType);
-        QFETCH(bool, twoSegments);
-        QFETCH(QStringList, expected);
-        auto rec = smallRecording();
-        if (twoSegments)
-            addSecondSegment(*rec);
-        QTemporaryDir dir;
-        QVERIFY(rec->SaveByKeys({{"path", tempDirPath(dir)}, {"filename", "rec.cfg"},
-                                 {"filetype", fileType}}));
-        auto back = readBack(rec->cfgPath, rec->datPath);
-        QVERIFY(back);
-        QCOMPARE(describeRecording(*back), expected);
-    }
-
-    void asciiAndBinaryTwinsReadAlike()
-    {
-        auto rec = smallRecording();
-        rec->analogChannels[1].valid.setBit(1);
-        QTemporaryDir dir;
-        QVERIFY(rec->SaveByKeys({{"path", tempDirPath(dir)}, {"filename", "a"}, {"filetype", "ASCII"}}));
-        QVERIFY(rec->SaveByKeys({{"path", tempDirPath(dir)}, {"filename", "b"}, {"filetype", "BINARY"}}));
-        auto a = readBack(dir.filePath("a.CFG"), dir.filePath("a.DAT"));
-        auto b = readBack(dir.filePath("b.CFG"), dir.filePath("b.DAT"));
-        QVERIFY(a && b);
-        QStringList fromAscii = describeRecording(*a);
-        QStringList fromBinary = describeRecording(*b);
-        QCOMPARE(fromAscii.takeFirst(), QString("S1|5||50|ASCII|1"));
-        QCOMPARE(fromBinary.takeFirst(), QString("S1|5||50|BINARY|1"));
-        QCOMPARE(fromAscii, fromBinary);
-        QCOMPARE(fromAscii.at(4), QString("2|Ua|A||kV|0.00123457|0.5|1e-05|-32767|32767|110|0.1|2|"
-                                          "-200,0,32767|111"));
-    }
-
-    void datesReadBack_data()
-    {
-        QTest::addColumn<QDateTime>("when");
-        QTest::addColumn<int>("dateOption");
-        QTest::newRow("2023") << QDateTime(QDate(2023, 5, 7), QTime(8, 9, 10, 123)) << 0;
-        QTest::newRow("1975") << QDateTime(QDate(1975, 5, 7), QTime(8, 9, 10, 123)) << 0;
-        QTest::newRow("2099") << QDateTime(QDate(2099, 5, 7), QTime(8, 9, 10, 123)) << 0;
-        QTest::newRow("day first") << QDateTime(QDate(2023, 5, 7), QTime(8, 9, 10, 123)) << 1;
-        QTest::newRow("day first, day above 12") << QDateTime(QDate(2023, 1, 25), QTime(0, 0)) << 1;
-    }
-
-    void datesReadBack()
-    {
-        QFETCH(QDateTime, when);
-        QFETCH(int, dateOption);
-        const testsupport::ValueScope<int> scope(CWaveToolEnv::Instance()->DateOption, dateOption);
-        auto rec = smallRecording();
-        rec->startDateTime = when;
-        rec->triggerDateTime = when.addMSecs(100);
-        QTemporaryDir dir;
-        QVERIFY(rec->SaveAs(tempDirPath(dir), "rec"));
-        auto back = readBack(rec->cfgPath, rec->datPath);
-        QVERIFY(back);
-        QCOMPARE(back->startDateTime, when);
-        QCOMPARE(back->triggerDateTime, when.addMSecs(100));
-    }
-
-    void countsReadBack_data()
-    {
-        QTest::addColumn<QString>("variant");
-        QTest::addColumn<QString>("segments");
-        // Without the mend the reader takes the running totals 3, 3 for
-        // counts and reads six samples from a file of three.
-        QTest::newRow("trailing empty segment") << "trailingEmpty" << "3@1000";
-        // Without the mend the counts line would say 7A and fail.
-        QTest::newRow("stale count members") << "staleCounts" << "3@1000";
-    }
-
-    void countsReadBack()
-    {
-        QFETCH(QString, variant);
-        QFETCH(QString, segments);
-        auto rec = smallRecording();
-        if (variant == "trailingEmpty") {
-            rec->rateCount = 2;
-            rec->sampleRates = {1000.0, 500.0};
-            rec->segmentCounts = {3, 0};
-        } else {
-            applyVariant(variant, *rec);
-        }
-        QTemporaryDir dir;
-        QVERIFY(rec->SaveAs(tempDirPath(dir), "rec"));
-        auto back = readBack(rec->cfgPath, rec->datPath);
-        QVERIFY(back);
-        const QStringList lines = describeRecording(*back);
-        QCOMPARE(lines.at(3), segments);
-        QCOMPARE(lines.at(4), QString("1|Ia|A|L1|kA|0.01|0|0|-32767|32767|600|1|1|100,-3,7|111"));
-        QCOMPARE(back->analogCount, 2);
-        QCOMPARE(back->digitalCount, 2);
-    }
-
-    void stampedRecordingReadsBack()
-    {
-        // A recording rebuilt from the stamps of its data file: 1 at
-        // 1000 Hz for the first interval, then 2 at 500 Hz.
-        auto rec = smallRecording();
-        rec->isTimeStamped = true;
-        rec->rateCount = 2;
-        rec->sampleRates = {1000.0, 500.0};
-        rec->segmentCounts = {1, 1};
-        rec->timeStamps = {0, 1000, 3000};
-        QTemporaryDir dir;
-        QVERIFY(rec->SaveAs(tempDirPath(dir), "rec"));
-        auto back = readBack(rec->cfgPath, rec->datPath);
-        QVERIFY(back);
-        QCOMPARE(back->isTimeStamped, false);
-        QCOMPARE(describeRecording(*back).at(3), QString("1@1000,1@500"));
-        QCOMPARE(back->analogChannels.at(0).samples, (QVector<qint32>{100, -3}));
     }
 };
 

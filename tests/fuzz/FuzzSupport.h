@@ -30,6 +30,8 @@ class SilentSeam : public CMessageSeam
 public:
     void information(QWidget *, const QString &, const QString &) override {}
     void warning(QWidget *, const QString &, const QString &) override {}
+    void informationOnTop(const QString &, const QString &) override {}
+    void warningOnTop(const QString &, const QString &) override {}
 };
 
 inline QTemporaryDir &workDir()
