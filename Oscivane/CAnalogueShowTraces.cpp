@@ -82,6 +82,9 @@ public:
         largest = hi;
     }
 
+    // No value is farther from 0 than this.
+    double magnitude() const { return std::max(std::fabs(double(low)), std::fabs(double(high))); }
+
 private:
     double clamp(qint32 c) const { return c > high ? high : (c < low ? low : c); }
 
@@ -101,6 +104,32 @@ struct ValueScale
     double zoom;
 
     int offset(double v) const { return pixelOffset(v * scale / divisor * zoom); }
+};
+
+// The y of a channel's values around one base line (in the painter's
+// coordinates): base - offset(v), saturated as the offsets and points are.
+// Where no value of the channel comes near those limits, the plain
+// arithmetic gives the same and saves the checks on every sample.
+class TraceY
+{
+public:
+    TraceY(const FileValues &values, ValueScale scale, qint64 base) : scale(scale), base(base)
+    {
+        const double reach = values.magnitude() * std::fabs(scale.scale) / scale.divisor * std::fabs(scale.zoom);
+        plain = std::isfinite(reach) && reach < offsetLimit / 2 && std::llabs(base) < (qint64(1) << 30);
+    }
+
+    int of(double v) const
+    {
+        if (plain)
+            return int(base) - int(v * scale.scale / scale.divisor * scale.zoom);
+        return narrowToInt(base - scale.offset(v));
+    }
+
+private:
+    ValueScale scale;
+    qint64 base;
+    bool plain = false;
 };
 
 // What a column of samples looks like once runs of equal y are merged
@@ -167,8 +196,7 @@ private:
 
     void drawLine(const SampleColumns::Segment &segment, const FileValues &values, ValueScale scale, int base);
     void drawBars(const SampleColumns::Segment &segment, const FileValues &values, ValueScale scale, int base);
-    ColumnShape shapeOf(qint64 first, int count, const FileValues &values, ValueScale scale,
-                        int base) const;
+    static ColumnShape shapeOf(qint64 first, int count, const FileValues &values, const TraceY &y);
     void addColumn(int x, const ColumnShape &shape);
     void strokePolyline();
     void strokeLines(const QLine *lines, int count);
@@ -218,6 +246,7 @@ void TraceDrawer::drawLine(const SampleColumns::Segment &segment, const FileValu
         points.push_back(last);
     QPoint end;
     bool any = false;
+    const TraceY y(values, scale, qint64(base) + shift.y());
     for (int c = segment.columnBegin; c < segment.columnEnd; ++c) {
         const SampleColumns::Column &column = cols.columns.at(c);
         const int x = columnX(column);
@@ -227,10 +256,10 @@ void TraceDrawer::drawLine(const SampleColumns::Segment &segment, const FileValu
                           || (c == segment.columnBegin && (!joined || last.x() == x));
         if (!reduce || edge || column.count < 3) {
             for (int l = 0; l < column.count; ++l)
-                points.emplace_back(x, pointY(base, scale.offset(values.at(first + l))));
+                points.emplace_back(x, y.of(values.at(first + l)));
             end = points.back();
         } else {
-            const ColumnShape shape = shapeOf(first, column.count, values, scale, base);
+            const ColumnShape shape = shapeOf(first, column.count, values, y);
             addColumn(x, shape);
             end = QPoint(x, shape.last);
         }
@@ -245,37 +274,43 @@ void TraceDrawer::drawLine(const SampleColumns::Segment &segment, const FileValu
     hasLast = true;
 }
 
-// The shape of a column of at least three samples. Equal values give equal
-// y, so the scans compute y only where the value changes.
-ColumnShape TraceDrawer::shapeOf(qint64 first, int count, const FileValues &values, ValueScale scale,
-                                 int base) const
+// The first sample after from, walking by step (1 or -1) no farther than
+// to, whose y differs from y0, the y of the sample at from; past to when
+// there is none. The y of a value never decreases or never increases with
+// the value, so the values known to give y0 form an interval: a sample
+// inside it needs no y of its own.
+qint64 runEnd(qint64 from, qint64 to, int step, const FileValues &values, const TraceY &y, int y0)
+{
+    double lo = values.at(from);
+    double hi = lo;
+    qint64 i = from + step;
+    for (; step > 0 ? i <= to : i >= to; i += step) {
+        const double v = values.at(i);
+        if (v >= lo && v <= hi)
+            continue;
+        if (y.of(v) != y0)
+            break;
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    }
+    return i;
+}
+
+// The shape of a column of at least three samples.
+ColumnShape TraceDrawer::shapeOf(qint64 first, int count, const FileValues &values, const TraceY &y)
 {
     ColumnShape shape{};
     const qint64 end = first + count - 1;
-    const double v0 = values.at(first);
-    shape.first = pointY(base, scale.offset(v0));
-    qint64 i = first + 1;
-    while (i <= end) {
-        const double v = values.at(i);
-        if (v != v0 && pointY(base, scale.offset(v)) != shape.first)
-            break;
-        ++i;
-    }
+    shape.first = y.of(values.at(first));
+    const qint64 i = runEnd(first, end, 1, values, y, shape.first);
     if (i > end) {
         shape.distinct = 1;
         shape.last = shape.first;
         return shape;
     }
-    shape.second = pointY(base, scale.offset(values.at(i)));
-    const double vEnd = values.at(end);
-    shape.last = pointY(base, scale.offset(vEnd));
-    qint64 k = end - 1;
-    while (k >= i) {
-        const double v = values.at(k);
-        if (v != vEnd && pointY(base, scale.offset(v)) != shape.last)
-            break;
-        --k;
-    }
+    shape.second = y.of(values.at(i));
+    shape.last = y.of(values.at(end));
+    const qint64 k = runEnd(end, i, -1, values, y, shape.last);
     if (k < i) {
         shape.distinct = 2;
         return shape;
@@ -284,11 +319,11 @@ ColumnShape TraceDrawer::shapeOf(qint64 first, int count, const FileValues &valu
     double low = 0.0;
     double high = 0.0;
     values.range(i, k, low, high);
-    const int ya = pointY(base, scale.offset(low));
-    const int yb = pointY(base, scale.offset(high));
+    const int ya = y.of(low);
+    const int yb = y.of(high);
     shape.innerTop = std::min(ya, yb);
     shape.innerBottom = std::max(ya, yb);
-    shape.beforeLast = pointY(base, scale.offset(values.at(k)));
+    shape.beforeLast = y.of(values.at(k));
     return shape;
 }
 
