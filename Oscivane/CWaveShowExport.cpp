@@ -10,6 +10,7 @@
 #include "CDigitalShow.h"
 #include "CMessageSeam.h"
 #include "CTimeAxisShow.h"
+#include "RecordingFileTools.h"
 #include "SafeNumbers.h"
 
 #include <QClipboard>
@@ -103,7 +104,7 @@ bool saveBitmap(const QImage &image, const QString &path)
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return CommitSaveFile(file);
 }
 
 } // namespace

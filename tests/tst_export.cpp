@@ -139,6 +139,36 @@ private slots:
         QCOMPARE(seam.calls.last().text, QStringLiteral("Save Successfully!"));
     }
 
+    // A write that fails (here beyond a file size limit, in a child
+    // process) leaves the old file as it was and reports no success, also
+    // when only the last bytes, still buffered when the image is written,
+    // fail.
+    void failedExportKeepsOldFile()
+    {
+        View v(oneSegment(500, 1000.0, analogChannels(2, 500), statusChannels(3, 500)));
+        QTemporaryDir dir;
+        const QString path = tempPath(dir, "wave.bmp");
+        testsupport::seam().paths.enqueue(path);
+        v.frame->SaveWaveGraph();
+        const qint64 size = QFileInfo(path).size();
+        QVERIFY(size > 65536);
+        const QByteArray old("an earlier export");
+        QVERIFY(testsupport::writeFile(path, old));
+        const int shown = testsupport::runInChild([&v, &path, size] {
+            testsupport::seam().clear();
+            if (!testsupport::limitFileSize(size - 1))
+                return 2;
+            testsupport::seam().paths.enqueue(path);
+            v.frame->SaveWaveGraph();
+            return testsupport::seam().count("information");
+        });
+        QCOMPARE(shown, 0);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), old);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("wave.bmp")});
+    }
+
     // The saved image holds the pane images: names less their two right
     // columns, a white column and a black one, the traces, the time axis.
     void exportComposesThePaneImages()
