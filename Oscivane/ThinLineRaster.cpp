@@ -26,6 +26,8 @@ enum Direction {
     horizontalMask = 12
 };
 
+// A translation that keeps every shifted point within 64-bit sums and the
+// device offsets within int.
 constexpr double translationLimit = 1e9;
 // Larger images are left to the painter: there the fixed-point steps come
 // close to the limits of int.
