@@ -18,6 +18,7 @@
 #include "CTimeAxisShow.h"
 #include "CWaveToolEnv.h"
 #include "SafeNumbers.h"
+#include "WavePanes.h"
 
 #include <QScrollBar>
 
@@ -25,15 +26,6 @@
 #include <cmath>
 
 namespace {
-
-// Pixel x to centre a view on. A cursor on or beyond the last sample stands
-// at the end of the content, as the panes draw it (DotToX gives 0 there);
-// one before the first sample counts as sample 0.
-int centreX(const CComtradeFile &rec, double dot)
-{
-    const int d = std::max(0, truncateToInt(dot));
-    return d >= rec.TotalDots() ? rec.TotalWidth() : rec.DotToX(d);
-}
 
 // The selected analog channel, when it is a channel of this recording.
 int selectedAnalogOf(const CComtradeFile *rec)
@@ -73,14 +65,15 @@ double scaleFor(double height, double fullScale, double previous)
 
 } // namespace
 
-// Re-centres the three right panes on Line C at the current zoom; w is the
-// width of the pane the centre is measured in. The offset goes through the
+// Re-centres the three right panes on Line C at the current zoom, where the
+// panes draw it; w is the width of the pane the centre is measured in. The offset goes through the
 // time axis' scroll bar, so that its thumb shows the view and the next drag
 // goes on from there; the bar's range holds the offset within the content.
 static void recentreOnLineC(CWaveShow *frame, int w)
 {
     frame->timeAxisShow->UpdateScrollRange();
-    const int x = std::max(0, centreX(*frame->recording, frame->recording->display.lineCDot) - w / 2);
+    const int x =
+        std::max(0, WavePanes::cursorX(*frame->recording, frame->recording->display.lineCDot) - w / 2);
     QScrollBar *bar = frame->timeAxisShow->scrollBar;
     bar->setValue(x);
     // A bar whose value does not change emits nothing; the panes must still
@@ -597,7 +590,7 @@ void CWaveShow::OnZoomSelected()
 
     timeAxisShow->UpdateScrollRange();
     anaShow->UpdateScrollRange();
-    const int x = std::max(0, centreX(*recording, cDot) - w / 2);
+    const int x = std::max(0, WavePanes::cursorX(*recording, cDot) - w / 2);
     timeAxisShow->scrollBar->setValue(x);
     anaShow->scrollBar->setValue(newV);
     // A bar whose value does not change emits nothing; the panes must still

@@ -38,9 +38,10 @@ void drawTraceBackground(QPainter *painter, const QWidget &pane);
 // top so that no top edge shows.
 void drawColumnBackground(QPainter *painter, const QRect &rect, const QColor &colour);
 
-// Content x of a cursor sample: the sample's x, or TotalWidth for a cursor
-// on or beyond the last sample (or before the first), where DotToX would
-// answer 0.
+// Content x of a cursor: the x of its sample; a cursor beyond the last
+// sample or before the first stands at TotalWidth, where DotToX answers 0
+// or a negative x. The cursor lines are drawn there and the zooms centre
+// the view there.
 int cursorX(const CComtradeFile &rec, double dot);
 // The cursor's x in a pane scrolled by hScroll; false when it lies outside
 // area's left..right.

@@ -175,6 +175,9 @@ void TestCommands::zoomX_data()
     QTest::newRow("Line C on the sample count") << true << 1.0 << 1000.1 << 2.0 << 4000 - 247;
     QTest::newRow("stale Line C far beyond") << true << 1.0 << 90000.0 << 2.0 << 4000 - 247;
     QTest::newRow("Line C near the end") << true << 1.0 << 980.0 << 2.0 << 4000 - 247;
+    // Before the first sample the panes draw the cursor at the end of the
+    // content too, and the view goes there.
+    QTest::newRow("Line C before the first sample") << true << 1.0 << -3.0 << 2.0 << 4000 - 247;
 }
 
 void TestCommands::zoomX()
