@@ -348,6 +348,31 @@ int CWaveShow::LineCIndex()
     return recording ? static_cast<int>(recording->display.lineCDot) : 0;
 }
 
+namespace {
+
+// Runs the handler of the event's type: move, press or release.
+template <class Target>
+void dispatchMouse(Target *target, QEvent::Type type, QMouseEvent *e, void (Target::*move)(QMouseEvent *),
+                   void (Target::*press)(QMouseEvent *), void (Target::*release)(QMouseEvent *))
+{
+    if (type == QEvent::MouseMove)
+        (target->*move)(e);
+    else if (type == QEvent::MouseButtonPress)
+        (target->*press)(e);
+    else
+        (target->*release)(e);
+}
+
+// The trace panes share the names of their mouse slots.
+template <class Pane>
+void dispatchToPane(Pane *pane, QEvent::Type type, QMouseEvent *e)
+{
+    dispatchMouse(pane, type, e, &Pane::OnMouseMoveEvent, &Pane::OnMousePressEvent,
+                  &Pane::OnMouseReleaseEvent);
+}
+
+} // namespace
+
 bool CWaveShow::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
@@ -355,41 +380,20 @@ bool CWaveShow::eventFilter(QObject *watched, QEvent *event)
         && type != QEvent::MouseButtonRelease)
         return false;
     auto *e = static_cast<QMouseEvent *>(event);
-    if (watched == this) {
-        if (type == QEvent::MouseMove)
-            FrameMouseMove(e);
-        else if (type == QEvent::MouseButtonPress)
-            FrameMousePress(e);
-        else
-            FrameMouseRelease(e);
-    }
+    if (watched == this)
+        dispatchMouse(this, type, e, &CWaveShow::FrameMouseMove, &CWaveShow::FrameMousePress,
+                      &CWaveShow::FrameMouseRelease);
     // A rectangle zoom drag belongs to the frame alone.
     if (MouseTool == 2)
         e->ignore();
     if (!e->isAccepted())
         return false;
-    if (watched == anaShow && anaShow) {
-        if (type == QEvent::MouseMove)
-            anaShow->OnMouseMoveEvent(e);
-        else if (type == QEvent::MouseButtonPress)
-            anaShow->OnMousePressEvent(e);
-        else
-            anaShow->OnMouseReleaseEvent(e);
-    } else if (watched == dgtShow && dgtShow) {
-        if (type == QEvent::MouseMove)
-            dgtShow->OnMouseMoveEvent(e);
-        else if (type == QEvent::MouseButtonPress)
-            dgtShow->OnMousePressEvent(e);
-        else
-            dgtShow->OnMouseReleaseEvent(e);
-    } else if (watched == timeAxisShow && timeAxisShow) {
-        if (type == QEvent::MouseMove)
-            timeAxisShow->OnMouseMoveEvent(e);
-        else if (type == QEvent::MouseButtonPress)
-            timeAxisShow->OnMousePressEvent(e);
-        else
-            timeAxisShow->OnMouseReleaseEvent(e);
-    }
+    if (anaShow && watched == anaShow)
+        dispatchToPane(anaShow, type, e);
+    else if (dgtShow && watched == dgtShow)
+        dispatchToPane(dgtShow, type, e);
+    else if (timeAxisShow && watched == timeAxisShow)
+        dispatchToPane(timeAxisShow, type, e);
     return false;
 }
 
