@@ -31,18 +31,6 @@ int rowHeightOf(const WaveDisplayAttr &d)
     return std::clamp(d.nameRowHeight, 0, maxRowHeight);
 }
 
-// Which band numbers below 2048 some analog channel uses.
-QVector<bool> bandsInUse(const CComtradeFile &rec)
-{
-    const WaveDisplayAttr &d = rec.display;
-    QVector<bool> used(CAnaAxisShow::BandSlots, false);
-    const int count = CAnaAxisShow::ChannelCount(rec);
-    for (int i = 0; i < count; ++i)
-        if (d.analogGroup[i] >= 0 && d.analogGroup[i] < CAnaAxisShow::BandSlots)
-            used[d.analogGroup[i]] = true;
-    return used;
-}
-
 // The first channel of the band with the identifier of its i-th channel:
 // rows of channels sharing a name all pick the first of them.
 int rowChannel(const CComtradeFile &rec, const CAnaAxisShow::Band &band, int i)
@@ -91,57 +79,6 @@ void CAnaAxisShow::SetVScroll(int value)
 
 void CAnaAxisShow::OnWaveAxisSet() {}
 
-int CAnaAxisShow::ChannelCount(const CComtradeFile &rec)
-{
-    return std::max(0, std::min({rec.analogCount, int(BandSlots),
-                                 int(rec.analogChannels.size())}));
-}
-
-int CAnaAxisShow::BandHeight(const WaveDisplayAttr &d, int group)
-{
-    if (group < 0 || group >= BandSlots)
-        return MinBandHeight;
-    const double h = d.analogHeight[group] * d.waveZoomY;
-    if (!(h >= MinBandHeight)) // also a NaN
-        return MinBandHeight;
-    return h >= MaxBandHeight ? MaxBandHeight : int(h);
-}
-
-QVector<CAnaAxisShow::Band> CAnaAxisShow::ShownBands(const CComtradeFile &rec, bool printedOnly)
-{
-    const WaveDisplayAttr &d = rec.display;
-    const int count = ChannelCount(rec);
-    int maxGroup = -1;
-    for (int i = 0; i < count; ++i)
-        if (d.analogGroup[i] >= 0 && d.analogGroup[i] < BandSlots)
-            maxGroup = std::max(maxGroup, d.analogGroup[i]);
-    // One pass over the channels instead of one per band number.
-    QVector<QVector<int>> members(maxGroup + 1);
-    QVector<bool> exists(maxGroup + 1, false);
-    for (int i = 0; i < count; ++i) {
-        const int g = d.analogGroup[i];
-        if (g < 0 || g > maxGroup)
-            continue;
-        exists[g] = true;
-        if (!printedOnly || d.analogPrinted[i])
-            members[g].append(i);
-    }
-    QVector<Band> bands;
-    qint64 top = 0;
-    for (int g = 0; g <= maxGroup; ++g) {
-        if (!exists.at(g) || d.groupHidden[g] || members.at(g).isEmpty())
-            continue;
-        Band band;
-        band.group = g;
-        band.top = top;
-        band.height = BandHeight(d, g);
-        band.channels = members.at(g);
-        top += band.height;
-        bands.append(band);
-    }
-    return bands;
-}
-
 int CAnaAxisShow::RowTop(int bandTop, int bandHeight, int rows, int rowHeight, int i)
 {
     return (bandTop + bandHeight / 2) - (rows * rowHeight) / 2 + i * rowHeight;
@@ -149,7 +86,7 @@ int CAnaAxisShow::RowTop(int bandTop, int bandHeight, int rows, int rowHeight, i
 
 QString CAnaAxisShow::NameText(const CComtradeFile &rec, int channel)
 {
-    if (channel < 0 || channel >= ChannelCount(rec))
+    if (channel < 0 || channel >= AnalogBands::ChannelCount(rec))
         return QString();
     const AnalogChannel &c = rec.analogChannels.at(channel);
     return QStringLiteral(" ") + QStringLiteral("%1[%2]").arg(c.chId, c.unit);
@@ -157,7 +94,7 @@ QString CAnaAxisShow::NameText(const CComtradeFile &rec, int channel)
 
 QString CAnaAxisShow::CursorValueText(const CComtradeFile &rec, int channel, double dot)
 {
-    if (channel < 0 || channel >= ChannelCount(rec))
+    if (channel < 0 || channel >= AnalogBands::ChannelCount(rec))
         return QString();
     const int total = rec.TotalDots();
     // A cursor beyond the last sample (a click in the blank space after the
@@ -185,7 +122,7 @@ void CAnaAxisShow::LayoutBands()
     const int h = height();
     const int w = UsableWidth();
     qint64 y = -qint64(vScroll);
-    for (const Band &band : ShownBands(*recording)) {
+    for (const Band &band : AnalogBands::ShownBands(*recording)) {
         if (y > h + 2)
             break;
         if (y >= -band.height)
@@ -206,7 +143,7 @@ int CAnaAxisShow::ChannelAtRow(int y) const
         return -1;
     const qint64 py = qint64(y) + vScroll;
     int hit = -1;
-    for (const Band &band : ShownBands(*recording)) {
+    for (const Band &band : AnalogBands::ShownBands(*recording)) {
         if (band.top + band.height - vScroll < 0)
             continue;
         const int n = band.channels.size();
@@ -222,13 +159,7 @@ int CAnaAxisShow::ChannelAtRow(int y) const
 
 int CAnaAxisShow::FreeBand() const
 {
-    if (!recording)
-        return -1;
-    const QVector<bool> used = bandsInUse(*recording);
-    for (int g = 0; g < BandSlots; ++g)
-        if (!used.at(g))
-            return g;
-    return -1;
+    return recording ? AnalogBands::FreeBand(*recording) : -1;
 }
 
 void CAnaAxisShow::paintEvent(QPaintEvent *)
@@ -320,7 +251,7 @@ void CAnaAxisShow::DrawAnaNames(QPainter *painter)
         return;
     const CComtradeFile &rec = *recording;
     const WaveDisplayAttr &d = rec.display;
-    const int count = ChannelCount(rec);
+    const int count = AnalogBands::ChannelCount(rec);
     // Nothing to name, and no channel 0 to highlight.
     if (count == 0)
         return;
@@ -335,7 +266,7 @@ void CAnaAxisShow::DrawAnaNames(QPainter *painter)
     const int h = height();
     const int w = UsableWidth();
     qint64 y = -qint64(vScroll);
-    for (const Band &band : ShownBands(rec)) {
+    for (const Band &band : AnalogBands::ShownBands(rec)) {
         const int bandH = band.height;
         if (y > h + 2)
             break;
@@ -350,7 +281,7 @@ void CAnaAxisShow::DrawAnaNames(QPainter *painter)
 
 void CAnaAxisShow::DrawHeightButtons(QPainter *painter, int band, const QRect &area)
 {
-    if (band < 0 || band >= BandSlots)
+    if (band < 0 || band >= AnalogBands::BandSlots)
         return;
     const int x = area.right() - 10;
     plusRects[band] = QRect(x, area.top() + 2, 10, 10);
@@ -374,7 +305,7 @@ QRect CAnaAxisShow::PrintRect()
     if (recording->rateCount <= 0)
         return QRect(0, 0, 0, 0);
     qint64 total = 0;
-    for (const Band &band : ShownBands(*recording, true))
+    for (const Band &band : AnalogBands::ShownBands(*recording, true))
         total += band.height;
     const CWaveShow *w = frame();
     return QRect(0, 0, w ? w->LeftMargin : width(), narrowToInt(total));
@@ -399,7 +330,7 @@ void CAnaAxisShow::DrawPrintNames(QPainter *painter, const QRect &rect, QPoint o
     QFont font;
     font.setPixelSize(16);
     qint64 y = 0;
-    for (const Band &band : ShownBands(rec, true)) {
+    for (const Band &band : AnalogBands::ShownBands(rec, true)) {
         const int h = band.height;
         // Bands below this page's piece are masked anyway; skip their text.
         if (y > rect.bottom())
@@ -436,9 +367,9 @@ bool CAnaAxisShow::inSlider(const QPoint &pos) const
 bool CAnaAxisShow::pressHeightButton(const QPoint &pos)
 {
     WaveDisplayAttr &d = recording->display;
-    const int count = ChannelCount(*recording);
-    const QVector<bool> exists = bandsInUse(*recording);
-    for (int g = 0; g < BandSlots; ++g) {
+    const int count = AnalogBands::ChannelCount(*recording);
+    const QVector<bool> exists = AnalogBands::UsedBands(*recording);
+    for (int g = 0; g < AnalogBands::BandSlots; ++g) {
         if (!exists.at(g))
             continue;
         if (plusRects[g].contains(pos))
@@ -531,7 +462,8 @@ void CAnaAxisShow::mouseReleaseEvent(QMouseEvent *event)
     }
     if (event->button() == Qt::LeftButton && recording) {
         setCursor(arrowCursor);
-        if (dragArmed && dragMoved && dragChannel >= 0 && dragChannel < ChannelCount(*recording)) {
+        if (dragArmed && dragMoved && dragChannel >= 0
+            && dragChannel < AnalogBands::ChannelCount(*recording)) {
             dragArmed = false;
             dragMoved = false;
             if (dragMarker)
@@ -550,7 +482,7 @@ bool CAnaAxisShow::dropChannel(const QPoint &pos)
     // last paint.
     LayoutBands();
     bool onBand = false;
-    for (int g = 0; g < BandSlots && !onBand; ++g) {
+    for (int g = 0; g < AnalogBands::BandSlots && !onBand; ++g) {
         if (bandRects[g].isEmpty() || !bandRects[g].contains(pos))
             continue;
         d.analogGroup[dragChannel] = g;
@@ -591,7 +523,8 @@ void CAnaAxisShow::contextMenuEvent(QContextMenuEvent *)
         return;
     const int selected = recording->display.selectedAnalog;
     // A selection kept from a longer recording names no channel here.
-    if (selected < 0 || selected >= BandSlots || selected >= ChannelCount(*recording))
+    if (selected < 0 || selected >= AnalogBands::BandSlots
+        || selected >= AnalogBands::ChannelCount(*recording))
         return;
     QPointer<CWaveShow> w = frame();
     if (!w)

@@ -1,6 +1,8 @@
 #ifndef OSCIVANE_CANAAXISSHOW_H
 #define OSCIVANE_CANAAXISSHOW_H
 
+#include "AnalogBands.h"
+
 #include <QBrush>
 #include <QCursor>
 #include <QFont>
@@ -18,7 +20,6 @@ class QMouseEvent;
 class QPaintEvent;
 class QRubberBand;
 class QWheelEvent;
-class WaveDisplayAttr;
 
 // The analog name column left of the analog wave pane: one row per channel
 // of every shown band, with its values at the cursors. A child of the wave
@@ -28,32 +29,19 @@ class CAnaAxisShow : public QWidget
     Q_OBJECT
 
 public:
-    static constexpr int BandSlots = 2048;
-    // Smallest and largest band height in pixels: those of the analog wave
-    // pane, which the frame's hit test shares, so names, traces, drop
-    // targets and hit tests line up.
-    static constexpr int MinBandHeight = 18;
-    static constexpr int MaxBandHeight = 1 << 24;
     // Width of the vertical slider strip at the right edge.
     static constexpr int SliderWidth = 16;
 
-    // One band in content coordinates (no scroll offset).
-    struct Band
-    {
-        int group = 0;
-        qint64 top = 0; // 2048 bands of the largest height pass int
-        int height = 0;
-        QVector<int> channels; // analog channel indexes, in channel order
-    };
+    using Band = AnalogBands::Band;
 
     explicit CAnaAxisShow(QWidget *parent = nullptr, Qt::WindowFlags f = Qt::WindowFlags());
     ~CAnaAxisShow() override;
 
     CComtradeFile *recording = nullptr; // not owned
     int vScroll = 0;
-    QRect bandRects[BandSlots];
-    QRect plusRects[BandSlots];
-    QRect minusRects[BandSlots];
+    QRect bandRects[AnalogBands::BandSlots];
+    QRect plusRects[AnalogBands::BandSlots];
+    QRect minusRects[AnalogBands::BandSlots];
     int dragChannel = -1;
     bool dragArmed = false;
     bool dragMoved = false;
@@ -91,12 +79,11 @@ public:
     // every one is taken.
     int FreeBand() const;
 
-    // Number of analog channels every index is checked against.
-    static int ChannelCount(const CComtradeFile &rec);
-    static int BandHeight(const WaveDisplayAttr &d, int group);
-    // Shown bands stacked from content y 0; printedOnly keeps only the
-    // channels whose print flag is set and the bands that keep one.
-    static QVector<Band> ShownBands(const CComtradeFile &rec, bool printedOnly = false);
+    // The bands of AnalogBands, which this column shows.
+    static QVector<Band> ShownBands(const CComtradeFile &rec, bool printedOnly = false)
+    {
+        return AnalogBands::ShownBands(rec, printedOnly);
+    }
     // Top of row i of a band of n rows.
     static int RowTop(int bandTop, int bandHeight, int rows, int rowHeight, int i);
     // " " + "%1[%2]" with the channel's identifier and unit.

@@ -72,14 +72,9 @@ void CAnalogueShow::SetHScroll(int value)
     update();
 }
 
-int CAnalogueShow::BandHeight(int g) const
-{
-    return recording ? CAnaAxisShow::BandHeight(recording->display, g) : CAnaAxisShow::MinBandHeight;
-}
-
 QVector<CAnalogueShow::Band> CAnalogueShow::ShownBands(bool printing) const
 {
-    return recording ? CAnaAxisShow::ShownBands(*recording, printing) : QVector<Band>();
+    return recording ? AnalogBands::ShownBands(*recording, printing) : QVector<Band>();
 }
 
 void CAnalogueShow::UpdateScrollRange()

@@ -1,7 +1,7 @@
 #ifndef OSCIVANE_CANALOGUESHOW_H
 #define OSCIVANE_CANALOGUESHOW_H
 
-#include "CAnaAxisShow.h"
+#include "AnalogBands.h"
 
 #include <QColor>
 #include <QFont>
@@ -84,13 +84,11 @@ public:
     void DrawValueReadout(QPainter *painter, double dot);
     void DrawMouseLine(QPainter *painter);
 
-    // The bands of the analog name column, which the pane draws beside it.
-    using Band = CAnaAxisShow::Band;
+    // The bands it shares with the analog name column beside it.
+    using Band = AnalogBands::Band;
     // The shown bands in band order; for printing only those with a
     // printed channel, holding only their printed channels.
     QVector<Band> ShownBands(bool printing) const;
-    // Height of band g: its base height times the amplitude zoom, at least 18.
-    int BandHeight(int g) const;
     // The text DrawValueReadout writes for a band: the shown value of each
     // channel at the sample, "%8.2f", joined with ","; "*****" for a channel
     // whose value cannot be read.

@@ -1,5 +1,6 @@
 #include "CWaveShow.h"
 
+#include "AnalogBands.h"
 #include "CAnaAxisShow.h"
 #include "CAnalogueShow.h"
 #include "CComtradeFile.h"
@@ -261,8 +262,8 @@ void CWaveShow::SelectAnaChannelAt(int vscroll, int y)
     if (!recording)
         return;
     WaveDisplayAttr &d = recording->display;
-    const int count = CAnaAxisShow::ChannelCount(*recording);
-    const int maxGroup = std::min(recording->MaxAnalogGroup(), CAnaAxisShow::BandSlots - 1);
+    const int count = AnalogBands::ChannelCount(*recording);
+    const int maxGroup = std::min(recording->MaxAnalogGroup(), AnalogBands::BandSlots - 1);
     const QPoint p(5, vscroll + y);
     const int rowH = d.nameRowHeight;
     const int colW = d.nameColumnWidth;
@@ -275,7 +276,7 @@ void CWaveShow::SelectAnaChannelAt(int vscroll, int y)
         if (recording->IsAnalogGroupFree(g) || d.groupHidden[g])
             continue;
         // The band height the name column and the analog wave pane use.
-        const int band = CAnaAxisShow::BandHeight(d, g);
+        const int band = AnalogBands::BandHeight(d, g);
         ids.clear();
         for (int i = 0; i < count; ++i)
             if (d.analogGroup[i] == g)

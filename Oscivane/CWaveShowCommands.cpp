@@ -9,7 +9,7 @@
 // record survives re-opens, so a selection can be stale.
 #include "CWaveShow.h"
 
-#include "CAnaAxisShow.h"
+#include "AnalogBands.h"
 #include "CAnalogueShow.h"
 #include "CComtradeFile.h"
 #include "CDgtNameShow.h"
@@ -33,7 +33,7 @@ int selectedAnalogOf(const CComtradeFile *rec)
     if (!rec)
         return -1;
     const int s = rec->display.selectedAnalog;
-    return s >= 0 && s < CAnaAxisShow::ChannelCount(*rec) ? s : -1;
+    return s >= 0 && s < AnalogBands::ChannelCount(*rec) ? s : -1;
 }
 
 // The same, and it must have a full scale: the amplitude commands divide
@@ -437,9 +437,9 @@ static void stepBandHeight(CWaveShow *frame, double step)
         return;
     WaveDisplayAttr &d = rec->display;
     const int g = d.analogGroup[s];
-    if (g < 0 || g >= CAnaAxisShow::BandSlots)
+    if (g < 0 || g >= AnalogBands::BandSlots)
         return;
-    const int count = CAnaAxisShow::ChannelCount(*rec);
+    const int count = AnalogBands::ChannelCount(*rec);
     for (int i = 0; i < count; ++i) {
         if (d.analogGroup[i] != g)
             continue;
@@ -532,7 +532,7 @@ void CWaveShow::OnHideWaveChannel()
         return;
     WaveDisplayAttr &d = recording->display;
     const int g = d.analogGroup[s];
-    if (g < 0 || g >= CAnaAxisShow::BandSlots)
+    if (g < 0 || g >= AnalogBands::BandSlots)
         return;
     d.groupHidden[g] = true;
     repaintAnalogRows(this);
