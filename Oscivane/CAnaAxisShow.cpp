@@ -388,7 +388,7 @@ bool CAnaAxisShow::pressHeightButton(const QPoint &pos)
         }
         update();
         if (CWaveShow *w = frame())
-            w->UpdateShow(2, false);
+            w->UpdateShow(CWaveShow::PartAnalogWaves, false);
         return true;
     }
     return false;
@@ -422,7 +422,7 @@ void CAnaAxisShow::mousePressEvent(QMouseEvent *event)
     dragMarker->setGeometry(pressX - 5, pressY - 5, 1, 1);
     dragMarker->show();
     if (CWaveShow *w = frame())
-        w->UpdateShow(1, false);
+        w->UpdateShow(CWaveShow::PartAnalogNames, false);
 }
 
 void CAnaAxisShow::mouseMoveEvent(QMouseEvent *event)
@@ -505,8 +505,8 @@ bool CAnaAxisShow::dropChannel(const QPoint &pos)
         // The bands' total height changed with the move.
         if (w->anaShow)
             w->anaShow->UpdateScrollRange();
-        w->UpdateShow(1, false);
-        w->UpdateShow(2, false);
+        w->UpdateShow(CWaveShow::PartAnalogNames, false);
+        w->UpdateShow(CWaveShow::PartAnalogWaves, false);
     }
     return onBand;
 }

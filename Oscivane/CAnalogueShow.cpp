@@ -151,18 +151,18 @@ void CAnalogueShow::OnModLabel() {}
 void CAnalogueShow::OnMousePressEvent(QMouseEvent *e)
 {
     CWaveShow *w = frame();
-    const int tool = w ? w->MouseTool : 3;
-    if (tool == 0 || tool == 1) {
+    const int tool = w ? w->MouseTool : CWaveShow::ToolNormal;
+    if (tool == CWaveShow::ToolAreaZoomIn || tool == CWaveShow::ToolAreaZoomOut) {
         if (e->button() == Qt::LeftButton) {
             if (w) {
                 w->SelectAnaChannelAt(vScroll, e->y());
-                if (tool == 0)
+                if (tool == CWaveShow::ToolAreaZoomIn)
                     w->OnAnaAreaIn();
                 else
                     w->OnAnaAreaOut();
             }
         } else if (w) {
-            w->SetMouseTool(3);
+            w->SetMouseTool(CWaveShow::ToolNormal);
         }
         QWidget::mousePressEvent(e);
         return;
@@ -186,8 +186,8 @@ void CAnalogueShow::OnMousePressEvent(QMouseEvent *e)
     }
     doMousePress(e);
     if (w) {
-        for (int part : {2, 4, 5, 1, 7})
-            w->UpdateShow(part, false);
+        w->updateParts({CWaveShow::PartAnalogWaves, CWaveShow::PartStatusWaves, CWaveShow::PartTimeAxis,
+                        CWaveShow::PartAnalogNames, CWaveShow::PartCursorStatus});
         w->EmitStatus();
     }
     QWidget::mousePressEvent(e);
@@ -203,8 +203,8 @@ void CAnalogueShow::OnMouseMoveEvent(QMouseEvent *e)
     CWaveShow *w = frame();
     if (w)
         setCursor(w->crossCursor);
-    const int tool = w ? w->MouseTool : 3;
-    if (tool != 0 && tool != 1) {
+    const int tool = w ? w->MouseTool : CWaveShow::ToolNormal;
+    if (tool != CWaveShow::ToolAreaZoomIn && tool != CWaveShow::ToolAreaZoomOut) {
         WaveLabel *label = liveSelectedLabel();
         if (label && recording->display.waveZoomY != 0.0) {
             const QPoint at = WavePanes::contentPoint(e->pos(), hScroll, vScroll);
@@ -246,8 +246,7 @@ void CAnalogueShow::wheelEvent(QWheelEvent *e)
         UpdateScrollRange();
     }
     if (CWaveShow *w = frame())
-        for (int part : {1, 2, 3, 4, 5})
-            w->UpdateShow(part, false);
+        w->updateZoomedParts();
 }
 
 void CAnalogueShow::contextMenuEvent(QContextMenuEvent *) {}

@@ -66,17 +66,18 @@ void prepareFullScales(CComtradeFile &file, int channels)
     }
 }
 
-// After the status flags: mode 1 needs a channel that becomes 1.
+// After the status flags: showing only the channels that become 1 needs
+// one that does.
 void prepareStatusMode(CComtradeFile &file)
 {
     WaveDisplayAttr &display = file.display;
-    if (display.digitalMode == 1) {
+    if (display.digitalMode == WaveDisplayAttr::StatusActiveOnly) {
         const bool anyOne = std::any_of(file.digitalChannels.cbegin(), file.digitalChannels.cend(),
                                         [](const DigitalChannel &channel) { return channel.hasOne; });
         if (anyOne)
             return;
     }
-    display.digitalMode = 2;
+    display.digitalMode = WaveDisplayAttr::StatusHidden;
 }
 
 // Sizes the four series of every channel that needs it (all zero, without

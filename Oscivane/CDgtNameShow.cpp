@@ -66,7 +66,7 @@ int CDgtNameShow::RowHeight(const WaveDisplayAttr &d)
 
 QVector<int> CDgtNameShow::ShownChannels(const CComtradeFile &rec)
 {
-    return rec.display.digitalMode == 2 ? QVector<int>() : RowChannels(rec);
+    return rec.display.digitalMode == WaveDisplayAttr::StatusHidden ? QVector<int>() : RowChannels(rec);
 }
 
 QVector<int> CDgtNameShow::RowChannels(const CComtradeFile &rec)
@@ -77,7 +77,7 @@ QVector<int> CDgtNameShow::RowChannels(const CComtradeFile &rec)
     for (int i = 0; i < count; ++i) {
         if (d.digitalSlot[i] < 0)
             continue;
-        if (d.digitalMode == 1 && !rec.digitalChannels.at(i).hasOne)
+        if (d.digitalMode == WaveDisplayAttr::StatusActiveOnly && !rec.digitalChannels.at(i).hasOne)
             continue;
         shown.append(i);
     }
@@ -109,7 +109,7 @@ void CDgtNameShow::DrawBackground(QPainter *painter)
 
 void CDgtNameShow::DrawDgtName(QPainter *painter)
 {
-    if (!recording || recording->display.digitalMode == 2)
+    if (!recording || recording->display.digitalMode == WaveDisplayAttr::StatusHidden)
         return;
     const CComtradeFile &rec = *recording;
     const int h = height();

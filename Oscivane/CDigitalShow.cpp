@@ -86,9 +86,9 @@ void CDigitalShow::UpdateScrollRange()
         return;
     const WaveDisplayAttr &d = recording->display;
     qint64 rows = 0;
-    if (d.digitalMode == 0) {
+    if (d.digitalMode == WaveDisplayAttr::StatusAllChannels) {
         rows = std::max(0, recording->digitalCount);
-    } else if (d.digitalMode == 1) {
+    } else if (d.digitalMode == WaveDisplayAttr::StatusActiveOnly) {
         const int count = std::min(recording->digitalCount, int(recording->digitalChannels.size()));
         for (int i = 0; i < count; ++i)
             rows += recording->digitalChannels.at(i).hasOne ? 1 : 0;
@@ -99,7 +99,7 @@ void CDigitalShow::UpdateScrollRange()
 
 void CDigitalShow::paintEvent(QPaintEvent *)
 {
-    if (!recording || recording->display.digitalMode == 2)
+    if (!recording || recording->display.digitalMode == WaveDisplayAttr::StatusHidden)
         return;
     QPainter painter(this);
     DrawDigital(&painter);
@@ -272,8 +272,8 @@ void CDigitalShow::OnMousePressEvent(QMouseEvent *e)
     update();
     if (CWaveShow *w = frame()) {
         w->update();
-        for (int part : {2, 5, 1, 7})
-            w->UpdateShow(part, false);
+        w->updateParts({CWaveShow::PartAnalogWaves, CWaveShow::PartTimeAxis, CWaveShow::PartAnalogNames,
+                        CWaveShow::PartCursorStatus});
         w->EmitStatus();
     }
     QWidget::mousePressEvent(e);
@@ -318,10 +318,8 @@ void CDigitalShow::wheelEvent(QWheelEvent *e)
         d.tagsZoomY = std::clamp(d.tagsZoomY, 0.5, 20.0);
         UpdateScrollRange();
     }
-    if (w) {
-        for (int part : {1, 2, 3, 4, 5})
-            w->UpdateShow(part, false);
-    }
+    if (w)
+        w->updateZoomedParts();
 }
 
 void CDigitalShow::contextMenuEvent(QContextMenuEvent *) {}

@@ -208,8 +208,7 @@ void CTimeAxisShow::OnSliderMove(int no, int pos)
     CWaveShow *w = frame();
     if (w) {
         w->update();
-        for (int part : {2, 4, 1})
-            w->UpdateShow(part, false);
+        w->updateParts({CWaveShow::PartAnalogWaves, CWaveShow::PartStatusWaves, CWaveShow::PartAnalogNames});
     }
     update();
 }
@@ -243,8 +242,8 @@ void CTimeAxisShow::OnMousePressEvent(QMouseEvent *e)
     doMousePress(e);
     update();
     if (CWaveShow *w = frame()) {
-        for (int part : {2, 4, 1, 7})
-            w->UpdateShow(part, false);
+        w->updateParts({CWaveShow::PartAnalogWaves, CWaveShow::PartStatusWaves, CWaveShow::PartAnalogNames,
+                        CWaveShow::PartCursorStatus});
         w->EmitStatus();
     }
     QWidget::mousePressEvent(e);
@@ -274,8 +273,6 @@ void CTimeAxisShow::wheelEvent(QWheelEvent *e)
     WaveDisplayAttr &d = recording->display;
     d.zoomX = WavePanes::limitZoomX(delta > 0 ? d.zoomX * 2 : d.zoomX / 2);
     UpdateScrollRange();
-    if (CWaveShow *w = frame()) {
-        for (int part : {2, 4, 5})
-            w->UpdateShow(part, false);
-    }
+    if (CWaveShow *w = frame())
+        w->updateParts({CWaveShow::PartAnalogWaves, CWaveShow::PartStatusWaves, CWaveShow::PartTimeAxis});
 }

@@ -124,7 +124,7 @@ void CWaveShow::LayoutFromSize()
     TimeViewHgt = 50;
     WaveViewTop = 0;
     // Without a recording yet the status row keeps its share.
-    if (recording && recording->display.digitalMode == 2)
+    if (recording && recording->display.digitalMode == WaveDisplayAttr::StatusHidden)
         WaveViewHgt = x;
     else
         WaveViewHgt = static_cast<int>(static_cast<double>(x) * WaveHeightRate);
@@ -172,30 +172,30 @@ void CWaveShow::ResizeFrame(const QSize &size)
 void CWaveShow::UpdateShow(int part, bool)
 {
     switch (part) {
-    case 0:
+    case PartFrame:
         update();
         break;
-    case 1:
+    case PartAnalogNames:
         if (anaAxisShow)
             anaAxisShow->update();
         break;
-    case 2:
+    case PartAnalogWaves:
         if (anaShow)
             anaShow->update();
         break;
-    case 3:
+    case PartStatusNames:
         if (dgtNameShow)
             dgtNameShow->update();
         break;
-    case 4:
+    case PartStatusWaves:
         if (dgtShow)
             dgtShow->update();
         break;
-    case 5:
+    case PartTimeAxis:
         if (timeAxisShow)
             timeAxisShow->update();
         break;
-    case 7:
+    case PartCursorStatus:
         if (lineStatusShow)
             lineStatusShow->update();
         break;
@@ -216,15 +216,26 @@ void CWaveShow::UpdateShow(int part, bool)
     env->SaveEnvSet();
 }
 
+void CWaveShow::updateParts(std::initializer_list<int> parts)
+{
+    for (int part : parts)
+        UpdateShow(part, false);
+}
+
+void CWaveShow::updateZoomedParts()
+{
+    updateParts({PartAnalogNames, PartAnalogWaves, PartStatusNames, PartStatusWaves, PartTimeAxis});
+}
+
 void CWaveShow::SetMouseTool(int tool)
 {
     MouseTool = tool;
     const QCursor *c = &arrowCursor;
-    if (tool == 0)
+    if (tool == ToolAreaZoomIn)
         c = &zoomInCursor;
-    else if (tool == 1)
+    else if (tool == ToolAreaZoomOut)
         c = &zoomOutCursor;
-    else if (tool == 2)
+    else if (tool == ToolRectangleZoom)
         c = &zoomRectCursor;
     setCursor(*c);
     if (anaShow)
@@ -299,8 +310,7 @@ void CWaveShow::SelectAnaChannelAt(int vscroll, int y)
     // A selection left over from a longer recording counts as none.
     if (sel >= 0 && sel < count) {
         d.selectedDigital = -1;
-        UpdateShow(1, false);
-        UpdateShow(3, false);
+        updateParts({PartAnalogNames, PartStatusNames});
     }
 }
 
@@ -324,8 +334,7 @@ void CWaveShow::SelectDgtChannelAt(int vscroll, int y)
     d.selectedDigital = sel;
     if (sel >= 0) {
         d.selectedAnalog = -1;
-        UpdateShow(1, false);
-        UpdateShow(3, false);
+        updateParts({PartAnalogNames, PartStatusNames});
     }
 }
 
@@ -385,7 +394,7 @@ bool CWaveShow::eventFilter(QObject *watched, QEvent *event)
         dispatchMouse(this, type, e, &CWaveShow::FrameMouseMove, &CWaveShow::FrameMousePress,
                       &CWaveShow::FrameMouseRelease);
     // A rectangle zoom drag belongs to the frame alone.
-    if (MouseTool == 2)
+    if (MouseTool == ToolRectangleZoom)
         e->ignore();
     if (!e->isAccepted())
         return false;
@@ -420,7 +429,7 @@ void CWaveShow::FrameMousePress(QMouseEvent *e)
         ensureBand(selectBand, QRubberBand::Rectangle)->setGeometry(QRect(copyStart, copyCurrent).normalized());
         selectBand->show();
         copying = true;
-    } else if (MouseTool == 2) {
+    } else if (MouseTool == ToolRectangleZoom) {
         zoomStart = zoomEnd = pos;
         zooming = true;
         ensureBand(selectBand, QRubberBand::Rectangle)->setGeometry(QRect(zoomStart, zoomEnd).normalized());
@@ -450,7 +459,7 @@ void CWaveShow::FrameMouseMove(QMouseEvent *e)
         copyCurrent = pos;
         if (selectBand)
             selectBand->setGeometry(QRect(copyStart, copyCurrent).normalized());
-    } else if (MouseTool == 2 && zooming) {
+    } else if (MouseTool == ToolRectangleZoom && zooming) {
         zoomEnd = pos;
         if (selectBand)
             selectBand->setGeometry(QRect(zoomStart, zoomEnd).normalized());
@@ -517,7 +526,7 @@ void CWaveShow::FrameMouseRelease(QMouseEvent *e)
 {
     if (e->button() == Qt::RightButton) {
         zooming = false;
-        SetMouseTool(3);
+        SetMouseTool(ToolNormal);
         return;
     }
     if (e->button() != Qt::LeftButton || !recording)
@@ -547,9 +556,9 @@ void CWaveShow::FrameMouseRelease(QMouseEvent *e)
         anaShow->UpdateScrollRange();
         dgtShow->UpdateScrollRange();
         timeAxisShow->UpdateScrollRange();
-    } else if (MouseTool == 2 && zooming) {
+    } else if (MouseTool == ToolRectangleZoom && zooming) {
         zooming = false;
-        SetMouseTool(3);
+        SetMouseTool(ToolNormal);
         if (selectBand)
             selectBand->hide();
         e->ignore();

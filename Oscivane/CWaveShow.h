@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QString>
 
+#include <initializer_list>
 #include <memory>
 
 class CComtradeFile;
@@ -35,6 +36,24 @@ class CWaveShow : public QFrame
     Q_OBJECT
 
 public:
+    // Part codes of UpdateShow. Hosts and panes may pass the plain numbers.
+    enum Part : int {
+        PartFrame = 0,
+        PartAnalogNames = 1,
+        PartAnalogWaves = 2,
+        PartStatusNames = 3,
+        PartStatusWaves = 4,
+        PartTimeAxis = 5,
+        PartCursorStatus = 7,
+    };
+    // Values of MouseTool and SetMouseTool. Hosts may pass the plain numbers.
+    enum Tool : int {
+        ToolAreaZoomIn = 0,
+        ToolAreaZoomOut = 1,
+        ToolRectangleZoom = 2,
+        ToolNormal = 3,
+    };
+
     explicit CWaveShow(QWidget *parent = nullptr, Qt::WindowFlags f = Qt::WindowFlags());
     ~CWaveShow() override;
 
@@ -50,8 +69,7 @@ public:
     QRubberBand *selectBand = nullptr; // rectangle of a copy or zoom drag
     QRubberBand *hSplitLine = nullptr;
     QRubberBand *vSplitLine = nullptr;
-    // 0 area zoom in, 1 area zoom out, 2 rectangle zoom, 3 normal.
-    int MouseTool = 3;
+    int MouseTool = ToolNormal; // a Tool value
     bool zooming = false;
     QPoint zoomStart;
     QPoint zoomEnd;
@@ -88,14 +106,19 @@ public:
 
     // Pane protocol.
     bool SetWaveData(CComtradeFile *rec);
-    // Repaints one part (0 frame, 1 analog names, 2 analog waves, 3 status
-    // names, 4 status waves, 5 time axis, 7 cursor status) and copies changed
-    // zoom factors and the name column width into the settings. flag is unused.
+    // Repaints one part (a Part code; others repaint nothing) and copies
+    // changed zoom factors and the name column width into the settings.
+    // flag is unused.
     void UpdateShow(int part, bool flag);
+    // UpdateShow for each part, in the order given.
+    void updateParts(std::initializer_list<int> parts);
+    // The five parts that follow zoom and scroll: both name columns, both
+    // trace panes and the time axis, in code order.
+    void updateZoomedParts();
     void LayoutFromSize();
     void ApplyLayout();
     void ResizeFrame(const QSize &size);
-    void SetMouseTool(int tool);
+    void SetMouseTool(int tool); // a Tool value
     void SyncAnaVScroll(int v);
     void SyncDgtVScroll(int v);
     void SyncHScroll(int h);

@@ -79,9 +79,7 @@ static void recentreOnLineC(CWaveShow *frame, int w)
     // A bar whose value does not change emits nothing; the panes must still
     // follow it.
     frame->SyncHScroll(bar->value());
-    frame->UpdateShow(2, false);
-    frame->UpdateShow(4, false);
-    frame->UpdateShow(5, false);
+    frame->updateParts({CWaveShow::PartAnalogWaves, CWaveShow::PartStatusWaves, CWaveShow::PartTimeAxis});
 }
 
 void CWaveShow::ZoomInX()
@@ -128,15 +126,13 @@ void CWaveShow::ZoomFit()
 // Repaints the analog name column and trace pane.
 static void repaintAnalogRows(CWaveShow *frame)
 {
-    frame->UpdateShow(1, false);
-    frame->UpdateShow(2, false);
+    frame->updateParts({CWaveShow::PartAnalogNames, CWaveShow::PartAnalogWaves});
 }
 
 // Repaints the status name column and trace pane.
 static void repaintStatusRows(CWaveShow *frame)
 {
-    frame->UpdateShow(3, false);
-    frame->UpdateShow(4, false);
+    frame->updateParts({CWaveShow::PartStatusNames, CWaveShow::PartStatusWaves});
 }
 
 // Analog row zoom by step, within 0.5 .. 20; the rows change height.
@@ -185,7 +181,7 @@ void CWaveShow::TagsAmpOut()
 // recomputed as after a split drag.
 static void applyNameColumn(CWaveShow *frame)
 {
-    frame->UpdateShow(0, false);
+    frame->UpdateShow(CWaveShow::PartFrame, false);
     frame->ApplyLayout();
     frame->anaShow->UpdateScrollRange();
     frame->dgtShow->UpdateScrollRange();
@@ -220,16 +216,14 @@ void CWaveShow::ResetScroll()
     SyncHScroll(0);
     SyncAnaVScroll(0);
     SyncDgtVScroll(0);
-    for (int part = 1; part <= 5; ++part)
-        UpdateShow(part, false);
+    updateZoomedParts();
 }
 
 // Repaints after a change of what the names and values show.
 static void repaintValues(CWaveShow *frame)
 {
-    for (int part = 1; part <= 5; ++part)
-        frame->UpdateShow(part, false);
-    frame->UpdateShow(0, false);
+    frame->updateZoomedParts();
+    frame->UpdateShow(CWaveShow::PartFrame, false);
 }
 
 void CWaveShow::SetValueMode(int mode)
@@ -296,7 +290,9 @@ void CWaveShow::ToggleDgtPane()
     if (!recording)
         return;
     quint8 &mode = recording->display.digitalMode;
-    mode = (mode == 1 || mode == 2) ? 0 : 2;
+    mode = (mode == WaveDisplayAttr::StatusActiveOnly || mode == WaveDisplayAttr::StatusHidden)
+        ? WaveDisplayAttr::StatusAllChannels
+        : WaveDisplayAttr::StatusHidden;
     refreshStatusMode(this);
 }
 
@@ -311,7 +307,8 @@ void CWaveShow::ShowActiveDgtOnly()
             break;
         }
     }
-    recording->display.digitalMode = anyOne ? 1 : 2;
+    recording->display.digitalMode =
+        anyOne ? WaveDisplayAttr::StatusActiveOnly : WaveDisplayAttr::StatusHidden;
     refreshStatusMode(this);
 }
 
@@ -319,7 +316,7 @@ void CWaveShow::HideDgtPane()
 {
     if (!recording)
         return;
-    recording->display.digitalMode = 2;
+    recording->display.digitalMode = WaveDisplayAttr::StatusHidden;
     refreshStatusMode(this);
 }
 
@@ -340,8 +337,8 @@ void CWaveShow::OnLabelList() {}
 // Repaints and signals after Line B moved.
 static void lineBMoved(CWaveShow *frame)
 {
-    for (int part : {1, 2, 4, 5, 7})
-        frame->UpdateShow(part, false);
+    frame->updateParts({CWaveShow::PartAnalogNames, CWaveShow::PartAnalogWaves, CWaveShow::PartStatusWaves,
+                        CWaveShow::PartTimeAxis, CWaveShow::PartCursorStatus});
     frame->EmitStatus();
     frame->recording->EmitLineBChanged();
 }
@@ -504,11 +501,11 @@ static void placeLineC(CWaveShow *frame, double dot)
     const double last = std::max(0, rec->TotalDots() - 1);
     d.lineCDot = std::isnan(dot) ? 0.0 : std::clamp(dot, 0.0, last);
     d.lineCTime = rec->DotToTime(truncateToInt(d.lineCDot));
-    for (int part : {2, 4, 5, 1})
-        frame->UpdateShow(part, false);
+    frame->updateParts({CWaveShow::PartAnalogWaves, CWaveShow::PartStatusWaves, CWaveShow::PartTimeAxis,
+                        CWaveShow::PartAnalogNames});
     rec->EmitLineCChanged();
     frame->EmitStatus();
-    frame->UpdateShow(0, false);
+    frame->UpdateShow(CWaveShow::PartFrame, false);
 }
 
 void CWaveShow::OnMoveStepLeft()
@@ -597,8 +594,7 @@ void CWaveShow::OnZoomSelected()
     // follow the bars.
     SyncHScroll(timeAxisShow->scrollBar->value());
     SyncAnaVScroll(anaShow->scrollBar->value());
-    for (int part = 1; part <= 5; ++part)
-        UpdateShow(part, false);
+    updateZoomedParts();
 }
 
 void CWaveShow::OnLineSliderMove(int pos)
@@ -616,6 +612,5 @@ void CWaveShow::OnResumeGroup()
     recording->display.ResetGroups();
     // Bands are back to their default heights.
     anaShow->UpdateScrollRange();
-    for (int part = 1; part <= 5; ++part)
-        UpdateShow(part, false);
+    updateZoomedParts();
 }

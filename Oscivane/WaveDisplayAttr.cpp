@@ -35,7 +35,7 @@ WaveDisplayAttr::WaveDisplayAttr()
     selectedAnalog = -1;
     selectedDigital = -1;
     nameRowHeight = 18;
-    digitalMode = 1;
+    digitalMode = StatusActiveOnly;
     defaultWaveColor = QColor(170, 0, 255, 255);
     for (int i = 0; i < analogSlotCount; ++i)
         analogBaseScale[i] = 1.0;

@@ -16,6 +16,13 @@ public:
     static constexpr int analogSlotCount = 2048;
     static constexpr int digitalSlotCount = 2048;
 
+    // Status pane modes, the values of digitalMode.
+    enum StatusMode : quint8 {
+        StatusAllChannels = 0,
+        StatusActiveOnly = 1, // only the channels that ever become 1
+        StatusHidden = 2,
+    };
+
     // Takes the initial zoom factors and name column width from the
     // settings (created and loaded on first use).
     WaveDisplayAttr();
@@ -65,7 +72,7 @@ public:
 
     int selectedAnalog;  // outside 0..2047: none
     int selectedDigital; // outside 0..2047: none
-    quint8 digitalMode;  // 0 all channels, 1 only those that become 1, 2 hidden
+    quint8 digitalMode;  // a StatusMode value
     QColor defaultWaveColor; // analog traces without phase A, B or C
 };
 

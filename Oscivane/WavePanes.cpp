@@ -252,8 +252,7 @@ void nameColumnWheel(QWheelEvent *event, CWaveShow &frame, CComtradeFile &rec, b
         else if (!analog && frame.dgtShow)
             frame.dgtShow->UpdateScrollRange();
     }
-    for (int part = 1; part <= 5; ++part)
-        frame.UpdateShow(part, false);
+    frame.updateZoomedParts();
 }
 
 QRect visibleContent(const QRect &rect, const CComtradeFile &rec, int hScroll)

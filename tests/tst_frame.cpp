@@ -124,6 +124,7 @@ private slots:
     void syncScroll();
     void selectionQueries();
     void shadeBars();
+    void namedCodes();
     void scaleRect_data();
     void scaleRect();
     void drawSlopeLine();
@@ -862,6 +863,25 @@ void TestFrame::shadeBars()
     QVERIFY(hasColour(image, 10, 262, env->MoveLineColor));
     QVERIFY(hasColour(image, 10, 264, env->MoveLineColor));
     QVERIFY(hasColour(image, 500, 262, env->MoveLineColor));
+}
+
+void TestFrame::namedCodes()
+{
+    // The numbers hosts pass.
+    QCOMPARE(int(CWaveShow::PartFrame), 0);
+    QCOMPARE(int(CWaveShow::PartAnalogNames), 1);
+    QCOMPARE(int(CWaveShow::PartAnalogWaves), 2);
+    QCOMPARE(int(CWaveShow::PartStatusNames), 3);
+    QCOMPARE(int(CWaveShow::PartStatusWaves), 4);
+    QCOMPARE(int(CWaveShow::PartTimeAxis), 5);
+    QCOMPARE(int(CWaveShow::PartCursorStatus), 7);
+    QCOMPARE(int(CWaveShow::ToolAreaZoomIn), 0);
+    QCOMPARE(int(CWaveShow::ToolAreaZoomOut), 1);
+    QCOMPARE(int(CWaveShow::ToolRectangleZoom), 2);
+    QCOMPARE(int(CWaveShow::ToolNormal), 3);
+    QCOMPARE(int(WaveDisplayAttr::StatusAllChannels), 0);
+    QCOMPARE(int(WaveDisplayAttr::StatusActiveOnly), 1);
+    QCOMPARE(int(WaveDisplayAttr::StatusHidden), 2);
 }
 
 void TestFrame::scaleRect_data()
