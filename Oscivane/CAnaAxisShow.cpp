@@ -10,6 +10,7 @@
 #include "WavePanes.h"
 
 #include <QContextMenuEvent>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QMenu>
 #include <QMouseEvent>
@@ -67,6 +68,7 @@ CWaveShow *CAnaAxisShow::frame() const
 bool CAnaAxisShow::SetWaveData(CComtradeFile *rec)
 {
     recording = rec;
+    LayoutBands();
     update();
     return true;
 }
@@ -74,6 +76,7 @@ bool CAnaAxisShow::SetWaveData(CComtradeFile *rec)
 void CAnaAxisShow::SetVScroll(int value)
 {
     vScroll = value;
+    LayoutBands();
     update();
 }
 
@@ -113,21 +116,36 @@ int CAnaAxisShow::UsableWidth() const
     return CWaveToolEnv::Instance()->ShowCompLine ? width() - SliderWidth : width();
 }
 
+QVector<CAnaAxisShow::ScreenBand> CAnaAxisShow::onScreen(const QVector<Band> &bands, int vScroll,
+                                                          int height)
+{
+    QVector<ScreenBand> shown;
+    qint64 y = -qint64(vScroll);
+    for (const Band &band : bands) {
+        if (y > height + 2)
+            break;
+        if (y >= -band.height)
+            shown.append({band, int(y)});
+        y += band.height;
+    }
+    return shown;
+}
+
 void CAnaAxisShow::LayoutBands()
 {
+    const bool withSlider = CWaveToolEnv::Instance()->ShowCompLine;
+    laidOutWithSlider = withSlider;
     for (QRect &r : bandRects)
         r = QRect();
     if (!recording)
         return;
-    const int h = height();
     const int w = UsableWidth();
-    qint64 y = -qint64(vScroll);
-    for (const Band &band : AnalogBands::ShownBands(*recording)) {
-        if (y > h + 2)
-            break;
-        if (y >= -band.height)
-            bandRects[band.group] = QRect(0, int(y), w, band.height);
-        y += band.height;
+    for (const ScreenBand &b : onScreen(AnalogBands::ShownBands(*recording), vScroll, height()))
+        bandRects[b.band.group] = QRect(0, b.top, w, b.band.height);
+    if (withSlider) {
+        sliderRect = rect();
+        sliderRect.setLeft(width() - SliderWidth);
+        slider->SetSliderRect(sliderRect);
     }
 }
 
@@ -162,11 +180,26 @@ int CAnaAxisShow::FreeBand() const
     return recording ? AnalogBands::FreeBand(*recording) : -1;
 }
 
+bool CAnaAxisShow::event(QEvent *event)
+{
+    // The settings tell nobody when the slider is switched on or off: the
+    // column takes up the switch before it next paints.
+    if (event->type() == QEvent::Paint && laidOutWithSlider != CWaveToolEnv::Instance()->ShowCompLine)
+        LayoutBands();
+    return QWidget::event(event);
+}
+
 void CAnaAxisShow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     DrawBackground(&painter);
     DrawAnaAxis(&painter);
+}
+
+void CAnaAxisShow::resizeEvent(QResizeEvent *event)
+{
+    LayoutBands();
+    QWidget::resizeEvent(event);
 }
 
 void CAnaAxisShow::DrawBackground(QPainter *painter)
@@ -179,12 +212,9 @@ void CAnaAxisShow::DrawAnaAxis(QPainter *painter)
     if (!recording)
         return;
     DrawAnaNames(painter);
-    if (!CWaveToolEnv::Instance()->ShowCompLine)
-        return;
-    sliderRect = rect();
-    sliderRect.setLeft(width() - SliderWidth);
-    slider->SetSliderRect(sliderRect);
-    slider->DrawSlider(painter);
+    // The strip was handed to the slider by the layout.
+    if (CWaveToolEnv::Instance()->ShowCompLine)
+        slider->DrawSlider(painter);
 }
 
 namespace {
@@ -245,8 +275,6 @@ void drawBandRows(QPainter *painter, const CComtradeFile &rec, const CAnaAxisSho
 
 void CAnaAxisShow::DrawAnaNames(QPainter *painter)
 {
-    for (QRect &r : bandRects)
-        r = QRect();
     if (!recording)
         return;
     const CComtradeFile &rec = *recording;
@@ -264,18 +292,9 @@ void CAnaAxisShow::DrawAnaNames(QPainter *painter)
                                                                + QStringLiteral("] ")));
     }
     const int h = height();
-    const int w = UsableWidth();
-    qint64 y = -qint64(vScroll);
-    for (const Band &band : AnalogBands::ShownBands(rec)) {
-        const int bandH = band.height;
-        if (y > h + 2)
-            break;
-        if (y >= -bandH) {
-            bandRects[band.group] = QRect(0, int(y), w, bandH);
-            if (y <= h - 2)
-                drawBandRows(painter, rec, band, int(y), cols);
-        }
-        y += bandH;
+    for (const ScreenBand &b : onScreen(AnalogBands::ShownBands(rec), vScroll, h)) {
+        if (b.top <= h - 2)
+            drawBandRows(painter, rec, b.band, b.top, cols);
     }
 }
 
@@ -386,6 +405,7 @@ bool CAnaAxisShow::pressHeightButton(const QPoint &pos)
             if (std::isfinite(full) && full != 0.0)
                 d.analogScale[j] = d.analogHeight[g] * 45 / full;
         }
+        LayoutBands();
         update();
         if (CWaveShow *w = frame())
             w->UpdateShow(CWaveShow::PartAnalogWaves, false);

@@ -16,9 +16,11 @@ class CComtradeFile;
 class CVerticalSlider;
 class CWaveShow;
 class QContextMenuEvent;
+class QEvent;
 class QMouseEvent;
 class QPaintEvent;
 class QRubberBand;
+class QResizeEvent;
 class QWheelEvent;
 
 // The analog name column left of the analog wave pane: one row per channel
@@ -69,8 +71,9 @@ public:
     // Usable width of the rows: the column minus the slider strip when the
     // slider is on.
     int UsableWidth() const;
-    // Lays the shown bands out on screen as the paint does and fills
-    // bandRects.
+    // Lays the shown bands out on screen: bandRects, and with the slider on
+    // the slider strip. Runs wherever the recording, the bands, the offset,
+    // the size or the slider switch change, never while painting.
     void LayoutBands();
     // The analog channel whose row strictly contains the column's y (any x),
     // or -1.
@@ -97,7 +100,9 @@ public slots:
     void OnWaveAxisSet();
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -105,12 +110,25 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    // A shown band that reaches the screen, with its top on screen.
+    struct ScreenBand
+    {
+        Band band;
+        int top;
+    };
+
     CWaveShow *frame() const;
+    // The bands of the screen walk: from the top, those whose area lies
+    // within the column (a band above the view or below it is left out).
+    static QVector<ScreenBand> onScreen(const QVector<Band> &bands, int vScroll, int height);
     bool inSlider(const QPoint &pos) const;
     bool pressHeightButton(const QPoint &pos);
     // Moves the dragged channel on a left release; true when it went onto a
     // band (the release then ends there).
     bool dropChannel(const QPoint &pos);
+
+    // The slider switch the last layout followed.
+    bool laidOutWithSlider = false;
 };
 
 #endif

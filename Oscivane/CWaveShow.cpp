@@ -150,6 +150,10 @@ void CWaveShow::ApplyLayout()
     timeAxisShow->update();
     lineStatusShow->setGeometry(0, TimeViewTop + 1, LeftMargin, 49);
     lineStatusShow->update();
+    // The settings announce no colour change (an open selects a colour
+    // scheme before its recording arrives here): every layout and every
+    // repaint request takes it up.
+    applyColours();
     update();
 
     CWaveToolEnv *env = CWaveToolEnv::Instance();
@@ -171,13 +175,17 @@ void CWaveShow::ResizeFrame(const QSize &size)
 
 void CWaveShow::UpdateShow(int part, bool)
 {
+    applyColours();
     switch (part) {
     case PartFrame:
         update();
         break;
     case PartAnalogNames:
-        if (anaAxisShow)
+        // The bands may have changed: their groups, heights or zoom.
+        if (anaAxisShow) {
+            anaAxisShow->LayoutBands();
             anaAxisShow->update();
+        }
         break;
     case PartAnalogWaves:
         if (anaShow)
@@ -568,17 +576,21 @@ void CWaveShow::FrameMouseRelease(QMouseEvent *e)
     setCursor(arrowCursor);
 }
 
+void CWaveShow::applyColours()
+{
+    const CWaveToolEnv *env = CWaveToolEnv::Instance();
+    if (palette().color(QPalette::Window) == env->WaveBackColor)
+        return;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Light, env->MoveLineColor);
+    pal.setColor(QPalette::Dark, env->MoveLineColor);
+    pal.setColor(QPalette::Mid, env->WaveBackColor);
+    pal.setColor(backgroundRole(), env->WaveBackColor);
+    setPalette(pal);
+}
+
 void CWaveShow::paintEvent(QPaintEvent *)
 {
-    CWaveToolEnv *env = CWaveToolEnv::Instance();
-    if (palette().color(QPalette::Window) != env->WaveBackColor) {
-        QPalette pal = palette();
-        pal.setColor(QPalette::Light, env->MoveLineColor);
-        pal.setColor(QPalette::Dark, env->MoveLineColor);
-        pal.setColor(QPalette::Mid, env->WaveBackColor);
-        pal.setColor(backgroundRole(), env->WaveBackColor);
-        setPalette(pal);
-    }
     QPainter painter(this);
     DrawSplitBars(&painter);
 }

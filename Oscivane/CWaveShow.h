@@ -203,6 +203,10 @@ public:
 
 private:
     QRubberBand *ensureBand(QRubberBand *&band, int shape);
+    // The frame's palette from the settings' colours, when the background
+    // colour changed there: the shade bars are drawn with it and the panes
+    // inherit its shades.
+    void applyColours();
 };
 
 #endif

@@ -124,6 +124,11 @@ private slots:
     void syncScroll();
     void selectionQueries();
     void shadeBars();
+    void paintChangesNoState();
+    void coloursFollowChanges_data();
+    void coloursFollowChanges();
+    void bandRectsFollowChanges_data();
+    void bandRectsFollowChanges();
     void namedCodes();
     void scaleRect_data();
     void scaleRect();
@@ -863,6 +868,120 @@ void TestFrame::shadeBars()
     QVERIFY(hasColour(image, 10, 262, env->MoveLineColor));
     QVERIFY(hasColour(image, 10, 264, env->MoveLineColor));
     QVERIFY(hasColour(image, 500, 262, env->MoveLineColor));
+}
+
+void TestFrame::paintChangesNoState()
+{
+    TestRecording plan = analogBands();
+    View view(QSize(600, 400), true, &plan);
+    CWaveShow *f = view.frame;
+    CWaveToolEnv *env = CWaveToolEnv::Instance();
+    const QColor back = f->palette().color(QPalette::Window);
+    const QRect firstBand = f->anaAxisShow->bandRects[0];
+    QCOMPARE(firstBand, QRect(0, 0, 300, 60));
+    // Changed behind the view's back: a paint draws them but takes up neither.
+    env->WaveBackColor = QColor(1, 2, 3);
+    view.display().groupHidden[0] = true;
+    grab(&view.host);
+    QCOMPARE(f->palette().color(QPalette::Window), back);
+    QCOMPARE(f->anaAxisShow->bandRects[0], firstBand);
+}
+
+void TestFrame::coloursFollowChanges_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("new recording") << "recording";
+    QTest::newRow("repaint of a pane") << "pane";
+    QTest::newRow("repaint of the frame") << "frame";
+    QTest::newRow("resize") << "resize";
+    QTest::newRow("name column width") << "column";
+}
+
+void TestFrame::coloursFollowChanges()
+{
+    QFETCH(QString, change);
+    View view;
+    CWaveShow *f = view.frame;
+    CWaveToolEnv *env = CWaveToolEnv::Instance();
+    env->WaveBackColor = QColor(1, 2, 3);
+    env->MoveLineColor = QColor(200, 100, 50);
+    if (change == "recording")
+        view.setRecording(makeRecording(analogBands()));
+    else if (change == "pane")
+        f->UpdateShow(CWaveShow::PartStatusWaves, false);
+    else if (change == "frame")
+        f->UpdateShow(CWaveShow::PartFrame, false);
+    else if (change == "resize")
+        f->ResizeFrame(QSize(640, 420));
+    else
+        f->WidenNameColumn();
+    QCOMPARE(f->palette().color(QPalette::Window), QColor(1, 2, 3));
+    QCOMPARE(f->palette().color(QPalette::Mid), QColor(1, 2, 3));
+    QCOMPARE(f->palette().color(QPalette::Light), QColor(200, 100, 50));
+    QCOMPARE(f->palette().color(QPalette::Dark), QColor(200, 100, 50));
+    // The vertical bar's outer pixel column at the name column's edge.
+    const QImage image = grab(&view.host);
+    QVERIFY(hasColour(image, f->LeftMargin, 100, QColor(200, 100, 50)));
+}
+
+void TestFrame::bandRectsFollowChanges_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QList<QRect>>("rects"); // of bands 0, 1 and 2
+
+    // Three bands of 60 in a column 300 wide, each channel in its own.
+    QTest::newRow("scroll") << "scroll"
+                            << QList<QRect>{{0, -50, 300, 60}, {0, 10, 300, 60}, {0, 70, 300, 60}};
+    // 60 x 1.1 = 66.
+    QTest::newRow("amplitude zoom") << "zoom"
+                                    << QList<QRect>{{0, 0, 300, 66}, {0, 66, 300, 66}, {0, 132, 300, 66}};
+    QTest::newRow("hide Ub's band") << "hide" << QList<QRect>{{0, 0, 300, 60}, {}, {0, 60, 300, 60}};
+    // Ub had joined band 0; the default groups come back.
+    QTest::newRow("restore groups") << "restore"
+                                    << QList<QRect>{{0, 0, 300, 60}, {0, 60, 300, 60}, {0, 120, 300, 60}};
+    QTest::newRow("Uc's band higher") << "height"
+                                      << QList<QRect>{{0, 0, 300, 60}, {0, 60, 300, 60}, {0, 120, 300, 65}};
+    QTest::newRow("name column width") << "column"
+                                       << QList<QRect>{{0, 0, 310, 60}, {0, 60, 310, 60}, {0, 120, 310, 60}};
+    QTest::newRow("new recording") << "recording" << QList<QRect>{{0, 0, 300, 60}, {}, {}};
+}
+
+void TestFrame::bandRectsFollowChanges()
+{
+    QFETCH(QString, change);
+    QFETCH(QList<QRect>, rects);
+
+    TestRecording plan = analogBands();
+    View view(QSize(600, 400), true, &plan);
+    CWaveShow *f = view.frame;
+    WaveDisplayAttr &d = view.display();
+    if (change == "restore") {
+        d.analogGroup[1] = 0;
+        f->anaAxisShow->LayoutBands();
+        QCOMPARE(f->anaAxisShow->bandRects[1], QRect());
+    }
+    // No paint in between: the change itself lays the bands out.
+    if (change == "scroll") {
+        f->SyncAnaVScroll(50);
+    } else if (change == "zoom") {
+        f->WaveAmpIn();
+    } else if (change == "hide") {
+        d.selectedAnalog = 1;
+        f->OnHideWaveChannel();
+    } else if (change == "restore") {
+        f->OnResumeGroup();
+    } else if (change == "height") {
+        d.selectedAnalog = 2;
+        f->OnAnaAmpSingleIn();
+    } else if (change == "column") {
+        f->WidenNameColumn();
+    } else {
+        view.setRecording(makeRecording(
+            oneSegment(10, 1000.0, {{"Ia", "A", 1, samplesOf(10, [](int i) { return i; })}})));
+    }
+    const QList<QRect> got{f->anaAxisShow->bandRects[0], f->anaAxisShow->bandRects[1],
+                           f->anaAxisShow->bandRects[2]};
+    QCOMPARE(got, rects);
 }
 
 void TestFrame::namedCodes()
