@@ -8,7 +8,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 scripts/deps.sh
-cmake -S . -B build -G Ninja >/dev/null
+scripts/configure.sh build >/dev/null
 cmake --build build -j "${OSCIVANE_JOBS:-$(nproc)}" --target oscivane_demo
 
 host="$root/build/bin/host/oscivane_demo"

@@ -359,6 +359,36 @@ private slots:
         QCOMPARE(rowOf(table, "dev", "rec.dat") >= 0, !removed);
     }
 
+    // Files that cannot be removed (a folder without write permission, as
+    // an unprivileged user) are named one after the other in one box; the
+    // list is rebuilt and still shows the recording.
+    void deleteFailureIsReported()
+    {
+        OSCIVANE_RUN_UNPRIVILEGED();
+        using P = QFileDevice;
+        const P::Permissions readOnly =
+            P::ReadOwner | P::ReadUser | P::ExeOwner | P::ExeUser | P::ReadGroup | P::ExeGroup;
+        RecordingsTree tree;
+        QVERIFY(tree.isValid());
+        QVERIFY(writeTwoRecordings(tree));
+        installGate("granted");
+        CFileTableWidget table;
+        table.selectRow(rowOf(table, "dev", "rec.dat"));
+        testsupport::seam().questionAnswers.enqueue(QMessageBox::Yes);
+        const P::Permissions folder = QFile::permissions(tree.path("dev"));
+        QVERIFY(QFile::setPermissions(tree.path("dev"), readOnly));
+
+        table.slotDeleteFile();
+        QFile::setPermissions(tree.path("dev"), folder);
+
+        QCOMPARE(informationTexts(),
+                 QStringList({"删除 dev/rec.dat 失败删除 dev/rec.cnf 失败删除 dev/REC.CFG 失败"}));
+        for (const char *name : {"dev/rec.dat", "dev/rec.cnf", "dev/REC.CFG"})
+            QVERIFY2(QFileInfo::exists(tree.path(name)), name);
+        QCOMPARE(table.rowCount(), 3);
+        QVERIFY(rowOf(table, "dev", "rec.dat") >= 0);
+    }
+
     void deleteTwoDotNameTakesLastSuffixOnly()
     {
         RecordingsTree tree;
