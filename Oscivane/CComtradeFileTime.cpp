@@ -185,7 +185,7 @@ template <Walk walk>
 Q_ALWAYS_INLINE SegmentAt segmentOfDot(const CComtradeFile &rec, int dot)
 {
     return walkSegments<walk>(rec, rec.segmentLimit(),
-                              [dot](const SegmentAt &s) { return qint64(dot) - s.dots < s.n; });
+                              [dot](const SegmentAt &s) { return qint64(dot) < s.dots + s.n; });
 }
 
 // The first segment whose pixels hold x (the earlier of two that share a
