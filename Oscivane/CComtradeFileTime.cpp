@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 namespace {
@@ -60,9 +61,10 @@ ZoomStep zoomStep(const WaveDisplayAttr &display)
     return step;
 }
 
+// Finite and at least rateEpsilon; NaN fails both comparisons.
 bool usableRate(double rate)
 {
-    return std::isfinite(rate) && rate >= rateEpsilon;
+    return rate >= rateEpsilon && rate <= std::numeric_limits<double>::max();
 }
 
 // Duration in ms of n samples at rate r; 0 for a segment without a rate.
