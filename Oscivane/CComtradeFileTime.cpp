@@ -205,9 +205,8 @@ Q_ALWAYS_INLINE SegmentAt segmentOfX(const CComtradeFile &rec, const ZoomStep &s
 // The first segment with a rate that ends at or after the time.
 Q_ALWAYS_INLINE SegmentAt segmentOfTime(const CComtradeFile &rec, double time)
 {
-    const qint64 offset = rec.firstSampleOffsetMs;
     return walkSegments<Walk::rated>(rec, rec.segmentLimit(), [&](const SegmentAt &s) {
-        return time <= double(endTime(offset, s));
+        return time <= double(endTime(rec.firstSampleOffsetMs, s));
     });
 }
 
