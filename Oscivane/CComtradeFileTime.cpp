@@ -1,8 +1,9 @@
 // Time base and the conversions between sample index, time and pixel x.
 // Every view places samples, times and cursors through these; they are
-// called per pixel, so each is one direct loop over the segments without
-// allocation. Sums and products are formed in 64-bit arithmetic and
-// saturated when narrowed, so that no overflow reaches a caller.
+// called per pixel, so each is one walk over the segments (walkSegments,
+// inlined into each) without allocation. Sums and products are formed in
+// 64-bit arithmetic and saturated when narrowed, so that no overflow reaches
+// a caller.
 #include "CComtradeFile.h"
 
 #include "CWaveToolEnv.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 namespace {
@@ -59,15 +61,153 @@ ZoomStep zoomStep(const WaveDisplayAttr &display)
     return step;
 }
 
+// Finite and at least rateEpsilon; NaN fails both comparisons.
 bool usableRate(double rate)
 {
-    return std::isfinite(rate) && rate >= rateEpsilon;
+    return rate >= rateEpsilon && rate <= std::numeric_limits<double>::max();
 }
 
 // Duration in ms of n samples at rate r; 0 for a segment without a rate.
 qint64 duration(qint64 n, double rate, bool hasRate)
 {
     return hasRate ? truncateToInt64(0.5 + double(n) * 1000.0 / rate) : 0;
+}
+
+// What a walk over the rate segments adds up besides the samples before
+// each segment, and which segments it offers to its test.
+enum class Walk {
+    dots,  // samples only
+    times, // also durations; every segment offered
+    rated, // also durations; only segments with a rate offered
+};
+
+// Segment i of a walk and the sums of the segments before it. The rate and
+// the durations are only filled by the times and rated walks.
+struct SegmentAt
+{
+    bool found = false; // the test accepted segment i
+    qint64 n = 0;       // samples of segment i
+    double rate = 0.0;
+    qint64 segmentMs = 0; // duration of segment i: in rated walks only, stale in times walks
+    qint64 dots = 0;      // samples of the earlier segments
+    qint64 ratedDots = 0; // samples of the earlier segments with a rate
+    qint64 ms = 0;        // duration of the earlier segments, saturated
+};
+
+// The walk returns copies of its running state, so that the state itself
+// can stay in registers while it walks.
+inline SegmentAt withFound(SegmentAt at)
+{
+    at.found = true;
+    return at;
+}
+
+inline SegmentAt pastLast(SegmentAt at)
+{
+    at.n = 0;
+    at.segmentMs = 0;
+    return at;
+}
+
+// Walks the first `limit` segments (limit <= segmentLimit) until test accepts
+// one; gives that segment, or (found false) the sums over all walked.
+// Durations are only formed when the walk asks for them, once per segment
+// and for the segment found only where the test needs it: each costs a
+// division, and the conversions run per pixel. Always inlined: a call per
+// conversion and a state passed through memory cost more than one segment's
+// step.
+template <Walk walk, typename Test>
+Q_ALWAYS_INLINE SegmentAt walkSegments(const CComtradeFile &rec, int limit, Test test)
+{
+    constexpr bool timed = walk != Walk::dots;
+    const qint32 *counts = rec.segmentCounts.constData();
+    const double *rates = rec.sampleRates.constData();
+    SegmentAt at;
+    for (int i = 0; i < limit; ++i) {
+        at.n = std::max(0, counts[i]);
+        bool hasRate = false;
+        if constexpr (timed) {
+            at.rate = rates[i];
+            hasRate = usableRate(at.rate);
+            if constexpr (walk == Walk::rated)
+                at.segmentMs = duration(at.n, at.rate, hasRate);
+        }
+        if ((walk != Walk::rated || hasRate) && test(at))
+            return withFound(at);
+        at.dots += at.n;
+        if constexpr (timed) {
+            if constexpr (walk != Walk::rated)
+                at.segmentMs = duration(at.n, at.rate, hasRate);
+            if (hasRate)
+                at.ratedDots += at.n;
+            at.ms = saturatingAdd(at.ms, at.segmentMs);
+        }
+    }
+    return pastLast(at);
+}
+
+// A test that accepts no segment: the walk sums all it is given.
+constexpr auto noSegment = [](const SegmentAt &) { return false; };
+
+// Sums of the segments before segment k (of all of them for k past the last).
+template <Walk walk>
+Q_ALWAYS_INLINE SegmentAt segmentsBefore(const CComtradeFile &rec, int k)
+{
+    return walkSegments<walk>(rec, std::min(k, rec.segmentLimit()), noSegment);
+}
+
+// The first and last pixel of a segment, as SegmentStartX and SegmentEndX
+// give them.
+struct SpanX
+{
+    qint64 start;
+    qint64 end;
+};
+
+inline SpanX spanX(const ZoomStep &step, const SegmentAt &at)
+{
+    const qint64 start = narrowToInt(step.width(at.dots));
+    return {start, narrowToInt(saturatingAdd(start, step.width(at.n)))};
+}
+
+// Time of the first sample of a segment, as SegmentStartTime gives it.
+inline qint64 startTime(qint64 firstSampleOffsetMs, const SegmentAt &at)
+{
+    return narrowToInt(saturatingAdd(firstSampleOffsetMs, at.ms));
+}
+
+// Time of the end of a segment of a rated walk, as SegmentEndTime gives it.
+inline qint64 endTime(qint64 firstSampleOffsetMs, const SegmentAt &at)
+{
+    return narrowToInt(saturatingAdd(startTime(firstSampleOffsetMs, at), at.segmentMs));
+}
+
+// The segment that holds the dot; its sample dot - at.dots is the dot.
+template <Walk walk>
+Q_ALWAYS_INLINE SegmentAt segmentOfDot(const CComtradeFile &rec, int dot)
+{
+    return walkSegments<walk>(rec, rec.segmentLimit(),
+                              [dot](const SegmentAt &s) { return qint64(dot) < s.dots + s.n; });
+}
+
+// The first segment whose pixels hold x (the earlier of two that share a
+// boundary pixel); span is left at its pixels.
+template <Walk walk>
+Q_ALWAYS_INLINE SegmentAt segmentOfX(const CComtradeFile &rec, const ZoomStep &step, int x,
+                                     SpanX &span)
+{
+    return walkSegments<walk>(rec, rec.segmentLimit(), [&](const SegmentAt &s) {
+        span = spanX(step, s);
+        return span.start <= x && x <= span.end;
+    });
+}
+
+// The first segment with a rate that ends at or after the time.
+Q_ALWAYS_INLINE SegmentAt segmentOfTime(const CComtradeFile &rec, double time)
+{
+    return walkSegments<Walk::rated>(rec, rec.segmentLimit(), [&](const SegmentAt &s) {
+        return time <= double(endTime(rec.firstSampleOffsetMs, s));
+    });
 }
 
 } // namespace
@@ -120,12 +260,7 @@ void CComtradeFile::ComputeTimeBase()
 
 qint64 CComtradeFile::totalDotCount() const
 {
-    qint64 total = 0;
-    const int limit = segmentLimit();
-    const qint32 *counts = segmentCounts.constData();
-    for (int i = 0; i < limit; ++i)
-        total += std::max(0, counts[i]);
-    return total;
+    return walkSegments<Walk::dots>(*this, segmentLimit(), noSegment).dots;
 }
 
 int CComtradeFile::TotalDots() const
@@ -145,22 +280,12 @@ int CComtradeFile::TotalWidth() const
 
 int CComtradeFile::SegmentStartDot(int k) const
 {
-    const int end = std::min(k, segmentLimit());
-    const qint32 *counts = segmentCounts.constData();
-    qint64 dots = 0;
-    for (int i = 0; i < end; ++i)
-        dots += std::max(0, counts[i]);
-    return narrowToInt(dots);
+    return narrowToInt(segmentsBefore<Walk::dots>(*this, k).dots);
 }
 
 int CComtradeFile::SegmentStartX(int k) const
 {
-    const int end = std::min(k, segmentLimit());
-    const qint32 *counts = segmentCounts.constData();
-    qint64 dots = 0;
-    for (int i = 0; i < end; ++i)
-        dots += std::max(0, counts[i]);
-    return narrowToInt(zoomStep(display).width(dots));
+    return narrowToInt(zoomStep(display).width(segmentsBefore<Walk::dots>(*this, k).dots));
 }
 
 int CComtradeFile::SegmentEndX(int k) const
@@ -173,13 +298,7 @@ int CComtradeFile::SegmentEndX(int k) const
 
 int CComtradeFile::SegmentStartTime(int k) const
 {
-    const int end = std::min(k, segmentLimit());
-    const qint32 *counts = segmentCounts.constData();
-    const double *rates = sampleRates.constData();
-    qint64 time = firstSampleOffsetMs;
-    for (int i = 0; i < end; ++i)
-        time = saturatingAdd(time, duration(std::max(0, counts[i]), rates[i], usableRate(rates[i])));
-    return narrowToInt(time);
+    return narrowToInt(startTime(firstSampleOffsetMs, segmentsBefore<Walk::times>(*this, k)));
 }
 
 int CComtradeFile::SegmentEndTime(int k) const
@@ -192,121 +311,60 @@ int CComtradeFile::SegmentEndTime(int k) const
 
 int CComtradeFile::DotToX(int dot) const
 {
+    const SegmentAt at = segmentOfDot<Walk::dots>(*this, dot);
+    if (!at.found)
+        return 0;
     const ZoomStep step = zoomStep(display);
-    const int limit = segmentLimit();
-    const qint32 *counts = segmentCounts.constData();
-    qint64 a = dot;
-    qint64 before = 0; // samples of the earlier segments
-    for (int i = 0; i < limit; ++i) {
-        const qint64 n = std::max(0, counts[i]);
-        if (a < n) {
-            const qint64 start = narrowToInt(step.width(before));
-            return narrowToInt(saturatingAdd(start, step.width(a)));
-        }
-        a -= n;
-        before += n;
-    }
-    return 0;
+    return narrowToInt(saturatingAdd(spanX(step, at).start, step.width(qint64(dot) - at.dots)));
 }
 
 double CComtradeFile::XToDot(int x) const
 {
     const ZoomStep step = zoomStep(display);
-    const int limit = segmentLimit();
-    const qint32 *counts = segmentCounts.constData();
-    qint64 before = 0;
-    for (int i = 0; i < limit; ++i) {
-        const qint64 n = std::max(0, counts[i]);
-        const qint64 s = narrowToInt(step.width(before));
-        const qint64 e = narrowToInt(saturatingAdd(s, step.width(n)));
-        if (s <= x && x <= e) {
-            const double offset = double(qint64(x) - s);
-            return step.whole ? double(before) + offset / double(step.P)
-                              : double(before) + offset / step.z / double(step.W);
-        }
-        before += n;
-    }
-    return 0.0;
+    SpanX span{};
+    const SegmentAt at = segmentOfX<Walk::dots>(*this, step, x, span);
+    if (!at.found)
+        return 0.0;
+    const double offset = double(qint64(x) - span.start);
+    return step.whole ? double(at.dots) + offset / double(step.P)
+                      : double(at.dots) + offset / step.z / double(step.W);
 }
 
 double CComtradeFile::XToTime(int x) const
 {
     const ZoomStep step = zoomStep(display);
-    const int limit = segmentLimit();
-    const qint32 *counts = segmentCounts.constData();
-    const double *rates = sampleRates.constData();
-    qint64 before = 0;
-    qint64 elapsed = 0; // duration of the earlier segments
-    for (int i = 0; i < limit; ++i) {
-        const qint64 n = std::max(0, counts[i]);
-        const double rate = rates[i];
-        const bool hasRate = usableRate(rate);
-        const qint64 s = narrowToInt(step.width(before));
-        const qint64 e = narrowToInt(saturatingAdd(s, step.width(n)));
-        if (s <= x && x <= e) {
-            const qint64 dx = qint64(x) - s;
-            const qint64 d = step.whole ? dx / step.P : truncateToInt64(0.5 + double(dx) / step.z) / step.W;
-            const qint64 start = narrowToInt(saturatingAdd(firstSampleOffsetMs, elapsed));
-            const qint64 within = hasRate ? truncateToInt64(0.5 + double(d) * 1000.0 / rate) : 0;
-            return double(narrowToInt(saturatingAdd(start, within)));
-        }
-        before += n;
-        elapsed = saturatingAdd(elapsed, duration(n, rate, hasRate));
-    }
-    return 0.0;
+    SpanX span{};
+    const SegmentAt at = segmentOfX<Walk::times>(*this, step, x, span);
+    if (!at.found)
+        return 0.0;
+    const qint64 dx = qint64(x) - span.start;
+    const qint64 d = step.whole ? dx / step.P : truncateToInt64(0.5 + double(dx) / step.z) / step.W;
+    const qint64 start = startTime(firstSampleOffsetMs, at);
+    return double(narrowToInt(saturatingAdd(start, duration(d, at.rate, usableRate(at.rate)))));
 }
 
 int CComtradeFile::TimeToX(double time) const
 {
+    const SegmentAt at = segmentOfTime(*this, time);
+    if (!at.found)
+        return -1;
+    // Sample steps from the segment start, kept within int so that the
+    // pixel product below cannot overflow.
+    const double start = double(startTime(firstSampleOffsetMs, at));
+    const qint64 m = truncateToInt(0.5 + (time - start) / (1000.0 / at.rate));
     const ZoomStep step = zoomStep(display);
-    const int limit = segmentLimit();
-    const qint32 *counts = segmentCounts.constData();
-    const double *rates = sampleRates.constData();
-    qint64 before = 0;
-    qint64 elapsed = 0;
-    for (int i = 0; i < limit; ++i) {
-        const qint64 n = std::max(0, counts[i]);
-        const double rate = rates[i];
-        const bool hasRate = usableRate(rate);
-        const qint64 segmentTime = duration(n, rate, hasRate);
-        if (hasRate) {
-            const qint64 start = narrowToInt(saturatingAdd(firstSampleOffsetMs, elapsed));
-            const qint64 end = narrowToInt(saturatingAdd(start, segmentTime));
-            if (time <= double(end)) {
-                // Sample steps from the segment start, kept within int so
-                // that the pixel product below cannot overflow.
-                const qint64 m = truncateToInt(0.5 + (time - double(start)) / (1000.0 / rate));
-                const qint64 startX = narrowToInt(step.width(before));
-                const qint64 dx = step.whole ? m * step.P : truncateToInt64(double(m * step.W) * step.z);
-                return narrowToInt(saturatingAdd(startX, dx));
-            }
-        }
-        before += n;
-        elapsed = saturatingAdd(elapsed, segmentTime);
-    }
-    return -1;
+    const qint64 dx = step.whole ? m * step.P : truncateToInt64(double(m * step.W) * step.z);
+    return narrowToInt(saturatingAdd(spanX(step, at).start, dx));
 }
 
 int CComtradeFile::DotToTime(int dot) const
 {
-    const int limit = segmentLimit();
-    const qint32 *counts = segmentCounts.constData();
-    const double *rates = sampleRates.constData();
-    qint64 a = dot;
-    qint64 elapsed = 0;
-    for (int i = 0; i < limit; ++i) {
-        const qint64 n = std::max(0, counts[i]);
-        const double rate = rates[i];
-        const bool hasRate = usableRate(rate);
-        if (a < n) {
-            const qint64 start = narrowToInt(saturatingAdd(firstSampleOffsetMs, elapsed));
-            const qint64 within = hasRate ? truncateToInt64(0.5 + double(a) * 1000.0 / rate) : 0;
-            return narrowToInt(saturatingAdd(start, within));
-        }
-        a -= n;
-        elapsed = saturatingAdd(elapsed, duration(n, rate, hasRate));
-    }
-    return 0;
+    const SegmentAt at = segmentOfDot<Walk::times>(*this, dot);
+    if (!at.found)
+        return 0;
+    const qint64 start = startTime(firstSampleOffsetMs, at);
+    const qint64 within = duration(qint64(dot) - at.dots, at.rate, usableRate(at.rate));
+    return narrowToInt(saturatingAdd(start, within));
 }
 
 qint64 CComtradeFile::DotToAbsTime(int dot) const
@@ -320,28 +378,13 @@ qint64 CComtradeFile::DotToAbsTime(int dot) const
 
 int CComtradeFile::TimeToDot(int time) const
 {
-    const int limit = segmentLimit();
-    const qint32 *counts = segmentCounts.constData();
-    const double *rates = sampleRates.constData();
-    qint64 before = 0; // samples of the earlier segments with a rate
-    qint64 elapsed = 0;
-    for (int i = 0; i < limit; ++i) {
-        const qint64 n = std::max(0, counts[i]);
-        const double rate = rates[i];
-        const bool hasRate = usableRate(rate);
-        const qint64 segmentTime = duration(n, rate, hasRate);
-        if (hasRate) {
-            const qint64 start = narrowToInt(saturatingAdd(firstSampleOffsetMs, elapsed));
-            const qint64 end = narrowToInt(saturatingAdd(start, segmentTime));
-            if (end >= time) {
-                const qint64 steps = truncateToInt64(0.5 + double(qint64(time) - start) / (1000.0 / rate));
-                return narrowToInt(saturatingAdd(steps, before));
-            }
-            before += n;
-        }
-        elapsed = saturatingAdd(elapsed, segmentTime);
-    }
-    return 0;
+    const SegmentAt at = segmentOfTime(*this, time);
+    if (!at.found)
+        return 0;
+    // Only the samples of earlier segments with a rate count here.
+    const qint64 start = startTime(firstSampleOffsetMs, at);
+    const qint64 steps = truncateToInt64(0.5 + double(qint64(time) - start) / (1000.0 / at.rate));
+    return narrowToInt(saturatingAdd(steps, at.ratedDots));
 }
 
 namespace {

@@ -4,6 +4,8 @@
 #include "CWaveToolEnv.h"
 #include "RecordingFixtures.h"
 
+#include <QBitArray>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -28,6 +30,62 @@ void addSecondSegment(CComtradeFile &rec)
     rec.analogChannels[1].valid.setBit(4);
     rec.digitalChannels[0].states += QByteArray("\1\0", 2);
     rec.digitalChannels[1].states += QByteArray("\0\1", 2);
+}
+
+// smallRecording stretched to `count` samples at 1000 Hz, with values that
+// follow simple rules, so that every sample read back can be checked against
+// them: Ia runs through the whole 16-bit range, every 1000th sample of Ua is
+// invalid, K1 changes every third sample and K2 is 1 on every fifth.
+qint32 iaSample(int i)
+{
+    return qint32((qint64(i) * 37) % 65535) - 32767;
+}
+
+qint32 uaSample(int i)
+{
+    return -(i % 30000);
+}
+
+bool uaValid(int i)
+{
+    return i % 1000 != 999;
+}
+
+char k1State(int i)
+{
+    return char((i / 3) % 2);
+}
+
+char k2State(int i)
+{
+    return char(i % 5 == 0);
+}
+
+std::unique_ptr<CComtradeFile> largeRecording(int count)
+{
+    auto rec = smallRecording();
+    rec->segmentCounts = {count};
+    rec->timeStamps.resize(count);
+    AnalogChannel &ia = rec->analogChannels[0];
+    AnalogChannel &ua = rec->analogChannels[1];
+    ia.samples.resize(count);
+    ua.samples.resize(count);
+    ia.valid.resize(count);
+    ua.valid.resize(count);
+    QByteArray &k1 = rec->digitalChannels[0].states;
+    QByteArray &k2 = rec->digitalChannels[1].states;
+    k1.resize(count);
+    k2.resize(count);
+    for (int i = 0; i < count; ++i) {
+        rec->timeStamps[i] = qint64(i) * 1000;
+        ia.samples[i] = iaSample(i);
+        ia.valid.setBit(i);
+        ua.samples[i] = uaSample(i);
+        ua.valid.setBit(i, uaValid(i));
+        k1[i] = k1State(i);
+        k2[i] = k2State(i);
+    }
+    return rec;
 }
 
 } // namespace
@@ -169,6 +227,71 @@ private slots:
         QCOMPARE(lines.at(4), QString("1|Ia|A|L1|kA|0.01|0|0|-32767|32767|600|1|1|100,-3,7|111"));
         QCOMPARE(back->analogCount, 2);
         QCOMPARE(back->digitalCount, 2);
+    }
+
+    // A data file larger than the writers' 1 MiB output block: written in
+    // two blocks and read back sample for sample.
+    void largeRecordingReadsBack_data()
+    {
+        QTest::addColumn<bool>("ascii");
+        QTest::addColumn<int>("recordBytes");
+        QTest::addColumn<int>("firstOfSecondBlock");
+        // ASCII: number 6, ",", stamp 12, two analog ",%6d" of 7 and two
+        // status ",d" of 2, line end: 38 bytes. BINARY: number and stamp 8,
+        // two analog 2 each, one status word 2: 14 bytes. The first block
+        // ends after the record that reaches 1048576 bytes:
+        // ceil(1048576 / 38) = 27595 and ceil(1048576 / 14) = 74899 records.
+        QTest::newRow("ASCII") << true << 38 << 27595;
+        QTest::newRow("BINARY") << false << 14 << 74899;
+    }
+
+    void largeRecordingReadsBack()
+    {
+        QFETCH(bool, ascii);
+        QFETCH(int, recordBytes);
+        QFETCH(int, firstOfSecondBlock);
+        const int count = 80000;
+        auto rec = largeRecording(count);
+        rec->isAscii = ascii;
+        QTemporaryDir dir;
+        QVERIFY2(rec->SaveAs(tempDirPath(dir), "big"), qPrintable(rec->errorText));
+        const qint64 block = 1 << 20;
+        QCOMPARE(QFileInfo(rec->datPath).size(), qint64(count) * recordBytes);
+        QVERIFY(qint64(firstOfSecondBlock - 1) * recordBytes < block);
+        QVERIFY(qint64(firstOfSecondBlock) * recordBytes >= block);
+        QVERIFY(firstOfSecondBlock < count - 1000);
+
+        auto back = readBack(rec->cfgPath, rec->datPath);
+        QVERIFY(back);
+        QCOMPARE(back->TotalDots(), count);
+        const AnalogChannel &ia = back->analogChannels.at(0);
+        const AnalogChannel &ua = back->analogChannels.at(1);
+        // The first sample of the second block, and the last sample.
+        QCOMPARE(ia.samples.at(firstOfSecondBlock), iaSample(firstOfSecondBlock));
+        QCOMPARE(ua.samples.at(firstOfSecondBlock), uaSample(firstOfSecondBlock));
+        QCOMPARE(back->timeStamps.at(firstOfSecondBlock), qint64(firstOfSecondBlock) * 1000);
+        QCOMPARE(ia.samples.at(count - 1), iaSample(count - 1));
+
+        // Every sample; an invalid one reads back as a missing 0.
+        QVector<qint32> iaExpected(count), uaExpected(count);
+        QBitArray uaValidity(count);
+        QByteArray k1Expected(count, 0), k2Expected(count, 0);
+        QVector<qint64> stamps(count);
+        for (int i = 0; i < count; ++i) {
+            iaExpected[i] = iaSample(i);
+            uaExpected[i] = uaValid(i) ? uaSample(i) : 0;
+            uaValidity.setBit(i, uaValid(i));
+            k1Expected[i] = k1State(i);
+            k2Expected[i] = k2State(i);
+            stamps[i] = qint64(i) * 1000;
+        }
+        QVERIFY(ia.samples == iaExpected);
+        QCOMPARE(ia.valid, QBitArray(count, true));
+        QVERIFY(ua.samples == uaExpected);
+        QCOMPARE(ua.valid, uaValidity);
+        QVERIFY(back->digitalChannels.at(0).states == k1Expected);
+        QVERIFY(back->digitalChannels.at(1).states == k2Expected);
+        QVERIFY(back->timeStamps == stamps);
     }
 
     void stampedRecordingReadsBack()
