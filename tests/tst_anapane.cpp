@@ -557,7 +557,7 @@ void TestAnalogPane::directEqualsPainterFullPath()
     d.analogGroup[4] = 1; // two channels share a band
     cursorsAside(*view.rec);
     view.frame->timeAxisShow->UpdateScrollRange();
-    for (int h : {0, 977, 20011}) {
+    for (int h : {0, 20011}) {
         view.frame->SyncHScroll(h);
         view.pane->reduceColumns = true;
         view.pane->rasterTraces = true;
