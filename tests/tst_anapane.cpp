@@ -87,6 +87,21 @@ QVector<qint32> signal(int kind, int n, double rate, quint32 seed)
     });
 }
 
+// The rate segments of the comparisons of the drawing paths, 60000 samples:
+// layout 0 one fast segment, 1 mixed rates with slow segments among them.
+TestRecording comparisonPlan(int layout)
+{
+    TestRecording plan;
+    if (layout == 0) {
+        plan.counts = {60000};
+        plan.rates = {1000.0};
+    } else {
+        plan.counts = {20000, 400, 15000, 200, 24400};
+        plan.rates = {5000.0, 50.0, 1000.0, 100.0, 2000.0};
+    }
+    return plan;
+}
+
 } // namespace
 
 class TestAnalogPane : public QObject
@@ -374,14 +389,7 @@ void TestAnalogPane::reducedEqualsFull()
     QFETCH(int, vScroll);
     QFETCH(double, gain);
 
-    TestRecording plan;
-    if (layout == 0) {
-        plan.counts = {60000};
-        plan.rates = {1000.0};
-    } else {
-        plan.counts = {20000, 400, 15000, 200, 24400};
-        plan.rates = {5000.0, 50.0, 1000.0, 100.0, 2000.0};
-    }
+    TestRecording plan = comparisonPlan(layout);
     for (int j = 0; j < 8; ++j)
         plan.analog << channel(QStringLiteral("I%1").arg(j), j % 4, signal(j % 5, 60000, 1000.0, 7 * j + 3));
     View view(plan);
@@ -538,14 +546,7 @@ void TestAnalogPane::directEqualsPainterFullPath()
     // Equal images mean in particular that every column covers exactly the
     // rows the full path covers: its samples' minimum to maximum and the
     // lines that join it to its neighbours.
-    TestRecording plan;
-    if (layout == 0) {
-        plan.counts = {60000};
-        plan.rates = {1000.0};
-    } else {
-        plan.counts = {20000, 400, 15000, 200, 24400};
-        plan.rates = {5000.0, 50.0, 1000.0, 100.0, 2000.0};
-    }
+    TestRecording plan = comparisonPlan(layout);
     for (int j = 0; j < 6; ++j)
         plan.analog << channel(QStringLiteral("I%1").arg(j), j % 4, signal(kind, 60000, 1000.0, 5 * j + 1));
     View view(plan);
