@@ -50,6 +50,11 @@ public:
         return clamp(data[dot]);
     }
 
+    // The raw counts of the samples a .. b, null unless they all exist.
+    const qint32 *raw(qint64 a, qint64 b) const { return a >= 0 && b < size && a <= b ? data + a : nullptr; }
+    // The value of a raw count.
+    double value(qint32 raw) const { return clamp(raw); }
+
     // Smallest and largest value of the samples a .. b.
     void range(qint64 a, qint64 b, double &smallest, double &largest) const
     {
@@ -124,6 +129,18 @@ public:
         if (plain)
             return int(base) - int(v * scale.scale / scale.divisor * scale.zoom);
         return narrowToInt(base - scale.offset(v));
+    }
+
+    // The y of n raw counts at once, where the plain arithmetic holds: a
+    // loop without branches on the values, which the compiler vectorises.
+    bool ofAll(const FileValues &values, const qint32 *raw, int n, int *out) const
+    {
+        if (!plain)
+            return false;
+        const int b = int(base);
+        for (int j = 0; j < n; ++j)
+            out[j] = b - int(values.value(raw[j]) * scale.scale / scale.divisor * scale.zoom);
+        return true;
     }
 
 private:
@@ -296,9 +313,45 @@ qint64 runEnd(qint64 from, qint64 to, int step, const FileValues &values, const 
     return i;
 }
 
+// The shape of a column of at least three samples from the y of each.
+ColumnShape shapeOfYs(const int *ys, int count)
+{
+    ColumnShape shape{};
+    shape.first = ys[0];
+    int i = 1;
+    while (i < count && ys[i] == shape.first)
+        ++i;
+    if (i == count) {
+        shape.distinct = 1;
+        shape.last = shape.first;
+        return shape;
+    }
+    shape.second = ys[i];
+    shape.last = ys[count - 1];
+    int k = count - 2;
+    while (k >= i && ys[k] == shape.last)
+        --k;
+    if (k < i) {
+        shape.distinct = 2;
+        return shape;
+    }
+    shape.distinct = 3;
+    shape.innerTop = *std::min_element(ys + i, ys + k + 1);
+    shape.innerBottom = *std::max_element(ys + i, ys + k + 1);
+    shape.beforeLast = ys[k];
+    return shape;
+}
+
 // The shape of a column of at least three samples.
 ColumnShape TraceDrawer::shapeOf(qint64 first, int count, const FileValues &values, const TraceY &y)
 {
+    // Most columns: every y at once, then the scans on them.
+    constexpr int batch = 64;
+    int ys[batch];
+    const qint32 *raw = count <= batch ? values.raw(first, first + count - 1) : nullptr;
+    if (raw && y.ofAll(values, raw, count, ys))
+        return shapeOfYs(ys, count);
+
     ColumnShape shape{};
     const qint64 end = first + count - 1;
     shape.first = y.of(values.at(first));
