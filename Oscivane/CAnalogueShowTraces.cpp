@@ -213,7 +213,7 @@ private:
 
     void drawLine(const SampleColumns::Segment &segment, const FileValues &values, ValueScale scale, int base);
     void drawBars(const SampleColumns::Segment &segment, const FileValues &values, ValueScale scale, int base);
-    static ColumnShape shapeOf(qint64 first, int count, const FileValues &values, const TraceY &y);
+    ColumnShape shapeOf(qint64 first, int count, const FileValues &values, const TraceY &y);
     void addColumn(int x, const ColumnShape &shape);
     void strokePolyline();
     void strokeLines(const QLine *lines, int count);
@@ -236,6 +236,7 @@ private:
     QPoint last;
     std::vector<QPoint> points;
     std::vector<QLine> bars;
+    std::vector<int> ys; // the y of a column's samples
 };
 
 void TraceDrawer::strokePolyline()
@@ -291,28 +292,6 @@ void TraceDrawer::drawLine(const SampleColumns::Segment &segment, const FileValu
     hasLast = true;
 }
 
-// The first sample after from, walking by step (1 or -1) no farther than
-// to, whose y differs from y0, the y of the sample at from; past to when
-// there is none. The y of a value never decreases or never increases with
-// the value, so the values known to give y0 form an interval: a sample
-// inside it needs no y of its own.
-qint64 runEnd(qint64 from, qint64 to, int step, const FileValues &values, const TraceY &y, int y0)
-{
-    double lo = values.at(from);
-    double hi = lo;
-    qint64 i = from + step;
-    for (; step > 0 ? i <= to : i >= to; i += step) {
-        const double v = values.at(i);
-        if (v >= lo && v <= hi)
-            continue;
-        if (y.of(v) != y0)
-            break;
-        lo = std::min(lo, v);
-        hi = std::max(hi, v);
-    }
-    return i;
-}
-
 // The shape of a column of at least three samples from the y of each.
 ColumnShape shapeOfYs(const int *ys, int count)
 {
@@ -342,42 +321,17 @@ ColumnShape shapeOfYs(const int *ys, int count)
     return shape;
 }
 
-// The shape of a column of at least three samples.
+// The shape of a column of at least three samples: the y of every sample
+// (all at once where the plain arithmetic holds), then the scans on them.
 ColumnShape TraceDrawer::shapeOf(qint64 first, int count, const FileValues &values, const TraceY &y)
 {
-    // Most columns: every y at once, then the scans on them.
-    constexpr int batch = 64;
-    int ys[batch];
-    const qint32 *raw = count <= batch ? values.raw(first, first + count - 1) : nullptr;
-    if (raw && y.ofAll(values, raw, count, ys))
-        return shapeOfYs(ys, count);
-
-    ColumnShape shape{};
-    const qint64 end = first + count - 1;
-    shape.first = y.of(values.at(first));
-    const qint64 i = runEnd(first, end, 1, values, y, shape.first);
-    if (i > end) {
-        shape.distinct = 1;
-        shape.last = shape.first;
-        return shape;
-    }
-    shape.second = y.of(values.at(i));
-    shape.last = y.of(values.at(end));
-    const qint64 k = runEnd(end, i, -1, values, y, shape.last);
-    if (k < i) {
-        shape.distinct = 2;
-        return shape;
-    }
-    shape.distinct = 3;
-    double low = 0.0;
-    double high = 0.0;
-    values.range(i, k, low, high);
-    const int ya = y.of(low);
-    const int yb = y.of(high);
-    shape.innerTop = std::min(ya, yb);
-    shape.innerBottom = std::max(ya, yb);
-    shape.beforeLast = y.of(values.at(k));
-    return shape;
+    if (ys.size() < size_t(count))
+        ys.resize(size_t(count));
+    const qint32 *raw = values.raw(first, first + count - 1);
+    if (!raw || !y.ofAll(values, raw, count, ys.data()))
+        for (int l = 0; l < count; ++l)
+            ys[size_t(l)] = y.of(values.at(first + l));
+    return shapeOfYs(ys.data(), count);
 }
 
 void TraceDrawer::addColumn(int x, const ColumnShape &shape)

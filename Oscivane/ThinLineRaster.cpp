@@ -96,14 +96,10 @@ bool ThinLineRaster::begin(QPainter &painter)
     const QRect deviceRect(0, 0, image->width(), image->height());
     // The engine cuts lines a little outside the whole device and then
     // draws the pixels inside the system clip and the painter's clip.
-    xmin = deviceRect.left() - 1;
-    xmax = deviceRect.right() + 2;
-    ymin = deviceRect.top() - 1;
-    ymax = deviceRect.bottom() + 2;
-    left = int(xmin);
-    right = int(xmax);
-    top = int(ymin);
-    bottom = int(ymax);
+    left = deviceRect.left() - 1;
+    right = deviceRect.right() + 2;
+    top = deviceRect.top() - 1;
+    bottom = deviceRect.bottom() + 2;
     const QRegion system = engine->systemClip();
     QRegion region = system.isEmpty() ? QRegion(deviceRect) : system & deviceRect;
     if (painter.hasClipping())
@@ -243,7 +239,7 @@ void ThinLineRaster::drawLines(const QLine *lines, int count)
             // The engine draws a line without length as its point.
             const qint64 px = qint64(a.x()) + shift.x();
             const qint64 py = qint64(a.y()) + shift.y();
-            if (px >= xmin && px <= xmax && py >= ymin && py <= ymax)
+            if (inside(px, py))
                 fillPixel(int(px), int(py));
             continue;
         }
@@ -254,52 +250,39 @@ void ThinLineRaster::drawLines(const QLine *lines, int count)
     flushColumn();
 }
 
-// Cuts the line to the bounds a little outside the device, in floating
-// point so that far points cannot overflow the fixed-point maths. True when
-// nothing of it is left.
-bool ThinLineRaster::clipLine(double &x1, double &y1, double &x2, double &y2)
+// Cuts the line (a along the axis cut, b across it) to lo..hi on that axis,
+// in floating point so that far points cannot overflow the fixed-point
+// maths. True when nothing of it is left.
+bool ThinLineRaster::clipAxis(double &a1, double &b1, double &a2, double &b2, double lo, double hi)
 {
-    if (x1 < xmin) {
-        if (x2 <= xmin)
+    if (a1 < lo) {
+        if (a2 <= lo)
             return lastPixel.x = INT_MIN, true;
-        y1 += (y2 - y1) / (x2 - x1) * (xmin - x1);
-        x1 = xmin;
-    } else if (x1 > xmax) {
-        if (x2 >= xmax)
+        b1 += (b2 - b1) / (a2 - a1) * (lo - a1);
+        a1 = lo;
+    } else if (a1 > hi) {
+        if (a2 >= hi)
             return lastPixel.x = INT_MIN, true;
-        y1 += (y2 - y1) / (x2 - x1) * (xmax - x1);
-        x1 = xmax;
+        b1 += (b2 - b1) / (a2 - a1) * (hi - a1);
+        a1 = hi;
     }
-    if (x2 < xmin) {
+    if (a2 < lo) {
         lastPixel.x = INT_MIN;
-        y2 += (y2 - y1) / (x2 - x1) * (xmin - x2);
-        x2 = xmin;
-    } else if (x2 > xmax) {
+        b2 += (b2 - b1) / (a2 - a1) * (lo - a2);
+        a2 = lo;
+    } else if (a2 > hi) {
         lastPixel.x = INT_MIN;
-        y2 += (y2 - y1) / (x2 - x1) * (xmax - x2);
-        x2 = xmax;
-    }
-    if (y1 < ymin) {
-        if (y2 <= ymin)
-            return lastPixel.x = INT_MIN, true;
-        x1 += (x2 - x1) / (y2 - y1) * (ymin - y1);
-        y1 = ymin;
-    } else if (y1 > ymax) {
-        if (y2 >= ymax)
-            return lastPixel.x = INT_MIN, true;
-        x1 += (x2 - x1) / (y2 - y1) * (ymax - y1);
-        y1 = ymax;
-    }
-    if (y2 < ymin) {
-        lastPixel.x = INT_MIN;
-        x2 += (x2 - x1) / (y2 - y1) * (ymin - y2);
-        y2 = ymin;
-    } else if (y2 > ymax) {
-        lastPixel.x = INT_MIN;
-        x2 += (x2 - x1) / (y2 - y1) * (ymax - y2);
-        y2 = ymax;
+        b2 += (b2 - b1) / (a2 - a1) * (hi - a2);
+        a2 = hi;
     }
     return false;
+}
+
+// Cuts the line to the bounds a little outside the device: first in x,
+// then in y. True when nothing of it is left.
+bool ThinLineRaster::clipLine(double &x1, double &y1, double &x2, double &y2)
+{
+    return clipAxis(x1, y1, x2, y2, left, right) || clipAxis(y1, x1, y2, x2, top, bottom);
 }
 
 // One line of a polyline; false when it was too short to draw (the next

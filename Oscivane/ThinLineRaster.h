@@ -44,6 +44,7 @@ private:
     bool inside(qint64 x, qint64 y) const { return x >= left && x <= right && y >= top && y <= bottom; }
     void strokeInside(int x1, int y1, int x2, int y2, int caps);
     int skipWithinColumn(const QPoint *points, int i, int count);
+    bool clipAxis(double &a1, double &b1, double &a2, double &b2, double lo, double hi);
     bool clipLine(double &x1, double &y1, double &x2, double &y2);
     bool stroke(double x1, double y1, double x2, double y2, int caps);
     void strokeAlong(bool steep, int m1, int n1, int m2, int n2, int caps);
@@ -63,8 +64,7 @@ private:
     bool caps = true;      // the pen's cap is not flat
     QPoint shift;          // painter to device coordinates
     QVector<QRect> clip;   // device pixels that may be drawn
-    double xmin = 0, xmax = 0, ymin = 0, ymax = 0; // where lines are cut first
-    int left = 0, right = 0, top = 0, bottom = 0;   // the same bounds
+    int left = 0, right = 0, top = 0, bottom = 0; // where lines are cut first
     // A run of one pixel column not yet written: the reduced trace of a
     // column overlaps itself, and writing the union once saves stores.
     bool pending = false;
