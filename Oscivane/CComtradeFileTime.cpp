@@ -7,6 +7,7 @@
 #include "CComtradeFile.h"
 
 #include "CWaveToolEnv.h"
+#include "PixelPitch.h"
 #include "SafeNumbers.h"
 
 #include <QTime>
@@ -27,38 +28,6 @@ qint64 dayMs(const QTime &t)
 {
     const qint64 hour = t.hour() == 0 ? 24 : t.hour();
     return ((hour * 60 + t.minute()) * 60 + t.second()) * 1000 + t.msec();
-}
-
-// The pixel steps of the current zoom: P for a zoom of 0.99999 and above,
-// the base step W scaled by the zoom below.
-struct ZoomStep
-{
-    bool whole;  // z >= 0.99999: n samples are n * P pixels wide
-    qint64 P;
-    qint64 W;
-    double z;
-
-    qint64 width(qint64 n) const
-    {
-        return whole ? saturatingMultiply(n, P) : truncateToInt64(double(saturatingMultiply(n, W)) * z);
-    }
-};
-
-ZoomStep zoomStep(const WaveDisplayAttr &display)
-{
-    ZoomStep step;
-    const double w = display.samplingWidth;
-    double z = display.zoomX;
-    // A zoom that is no finite positive number would divide by 0 below.
-    if (!std::isfinite(z) || z <= 0)
-        z = 1.0;
-    step.z = z;
-    step.whole = z >= 0.99999;
-    // Both steps are at least 1 with the fixed sampling width of 2; kept so
-    // for any width, since the pixel-to-sample conversions divide by them.
-    step.P = std::max<qint64>(1, truncateToInt(w * z + 0.5));
-    step.W = std::max<qint64>(1, truncateToInt(w + 0.5));
-    return step;
 }
 
 // Finite and at least rateEpsilon; NaN fails both comparisons.
@@ -164,7 +133,7 @@ struct SpanX
     qint64 end;
 };
 
-inline SpanX spanX(const ZoomStep &step, const SegmentAt &at)
+inline SpanX spanX(const PixelPitch &step, const SegmentAt &at)
 {
     const qint64 start = narrowToInt(step.width(at.dots));
     return {start, narrowToInt(saturatingAdd(start, step.width(at.n)))};
@@ -193,7 +162,7 @@ Q_ALWAYS_INLINE SegmentAt segmentOfDot(const CComtradeFile &rec, int dot)
 // The first segment whose pixels hold x (the earlier of two that share a
 // boundary pixel); span is left at its pixels.
 template <Walk walk>
-Q_ALWAYS_INLINE SegmentAt segmentOfX(const CComtradeFile &rec, const ZoomStep &step, int x,
+Q_ALWAYS_INLINE SegmentAt segmentOfX(const CComtradeFile &rec, const PixelPitch &step, int x,
                                      SpanX &span)
 {
     return walkSegments<walk>(rec, rec.segmentLimit(), [&](const SegmentAt &s) {
@@ -275,7 +244,7 @@ int CComtradeFile::ChannelCount() const
 
 int CComtradeFile::TotalWidth() const
 {
-    return narrowToInt(zoomStep(display).width(totalDotCount()));
+    return narrowToInt(PixelPitch(display).width(totalDotCount()));
 }
 
 int CComtradeFile::SegmentStartDot(int k) const
@@ -285,7 +254,7 @@ int CComtradeFile::SegmentStartDot(int k) const
 
 int CComtradeFile::SegmentStartX(int k) const
 {
-    return narrowToInt(zoomStep(display).width(segmentsBefore<Walk::dots>(*this, k).dots));
+    return narrowToInt(PixelPitch(display).width(segmentsBefore<Walk::dots>(*this, k).dots));
 }
 
 int CComtradeFile::SegmentEndX(int k) const
@@ -293,7 +262,7 @@ int CComtradeFile::SegmentEndX(int k) const
     if (k < 0)
         return -1;
     const qint64 start = SegmentStartX(k);
-    return narrowToInt(saturatingAdd(start, zoomStep(display).width(segmentCount(k))));
+    return narrowToInt(saturatingAdd(start, PixelPitch(display).width(segmentCount(k))));
 }
 
 int CComtradeFile::SegmentStartTime(int k) const
@@ -314,31 +283,32 @@ int CComtradeFile::DotToX(int dot) const
     const SegmentAt at = segmentOfDot<Walk::dots>(*this, dot);
     if (!at.found)
         return 0;
-    const ZoomStep step = zoomStep(display);
+    const PixelPitch step(display);
     return narrowToInt(saturatingAdd(spanX(step, at).start, step.width(qint64(dot) - at.dots)));
 }
 
 double CComtradeFile::XToDot(int x) const
 {
-    const ZoomStep step = zoomStep(display);
+    const PixelPitch step(display);
     SpanX span{};
     const SegmentAt at = segmentOfX<Walk::dots>(*this, step, x, span);
     if (!at.found)
         return 0.0;
     const double offset = double(qint64(x) - span.start);
-    return step.whole ? double(at.dots) + offset / double(step.P)
-                      : double(at.dots) + offset / step.z / double(step.W);
+    return step.isWhole() ? double(at.dots) + offset / double(step.zoomedStep())
+                          : double(at.dots) + offset / step.zoom() / double(step.baseStep());
 }
 
 double CComtradeFile::XToTime(int x) const
 {
-    const ZoomStep step = zoomStep(display);
+    const PixelPitch step(display);
     SpanX span{};
     const SegmentAt at = segmentOfX<Walk::times>(*this, step, x, span);
     if (!at.found)
         return 0.0;
     const qint64 dx = qint64(x) - span.start;
-    const qint64 d = step.whole ? dx / step.P : truncateToInt64(0.5 + double(dx) / step.z) / step.W;
+    const qint64 d = step.isWhole() ? dx / step.zoomedStep()
+                                    : truncateToInt64(0.5 + double(dx) / step.zoom()) / step.baseStep();
     const qint64 start = startTime(firstSampleOffsetMs, at);
     return double(narrowToInt(saturatingAdd(start, duration(d, at.rate, usableRate(at.rate)))));
 }
@@ -352,9 +322,8 @@ int CComtradeFile::TimeToX(double time) const
     // pixel product below cannot overflow.
     const double start = double(startTime(firstSampleOffsetMs, at));
     const qint64 m = truncateToInt(0.5 + (time - start) / (1000.0 / at.rate));
-    const ZoomStep step = zoomStep(display);
-    const qint64 dx = step.whole ? m * step.P : truncateToInt64(double(m * step.W) * step.z);
-    return narrowToInt(saturatingAdd(spanX(step, at).start, dx));
+    const PixelPitch step(display);
+    return narrowToInt(saturatingAdd(spanX(step, at).start, step.width(m)));
 }
 
 int CComtradeFile::DotToTime(int dot) const

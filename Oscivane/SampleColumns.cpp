@@ -6,46 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-SampleColumns::Pitch::Pitch(const WaveDisplayAttr &display)
-{
-    const double w = display.samplingWidth;
-    double z = display.zoomX;
-    if (!std::isfinite(z) || z <= 0)
-        z = 1.0;
-    zoom = z;
-    whole = z >= 0.99999;
-    zoomed = std::max<qint64>(1, truncateToInt(w * z + 0.5));
-    base = std::max<qint64>(1, truncateToInt(w + 0.5));
-}
-
-qint64 SampleColumns::Pitch::firstLeftAfter(qint64 sx, qint64 n, qint64 x) const
-{
-    qint64 lo = 0;
-    qint64 hi = n;
-    while (lo < hi) {
-        const qint64 mid = lo + (hi - lo) / 2;
-        if (sx + width(mid) > x)
-            hi = mid;
-        else
-            lo = mid + 1;
-    }
-    return lo;
-}
-
-qint64 SampleColumns::Pitch::firstRightFrom(qint64 sx, qint64 n, qint64 x) const
-{
-    qint64 lo = 0;
-    qint64 hi = n;
-    while (lo < hi) {
-        const qint64 mid = lo + (hi - lo) / 2;
-        if (sx + width(mid + 1) >= x)
-            hi = mid;
-        else
-            lo = mid + 1;
-    }
-    return lo;
-}
-
 qint64 SampleColumns::segmentDuration(const CComtradeFile &rec, int k)
 {
     if (!rec.segmentHasRate(k))
@@ -80,52 +40,47 @@ void SampleColumns::build(const CComtradeFile &rec, qint64 lo, qint64 hi, bool n
     segments.clear();
     columns.clear();
     const Pitch pitch(rec.display);
-    for (Segment segment : segmentsIn(rec, lo, hi)) {
-        const int n = segment.count;
-        const int startX = segment.startX;
-        // x grows with the sample number, so both ends are found by
-        // bisection: the first sample at or right of lo, the first right of hi.
-        int a = 0;
-        int b = n;
-        while (a < b) {
-            const int m = a + (b - a) / 2;
-            if (pitch.x(startX, m) < lo)
-                a = m + 1;
-            else
-                b = m;
-        }
-        int first = a;
-        b = n;
-        while (a < b) {
-            const int m = a + (b - a) / 2;
-            if (pitch.x(startX, m) <= hi)
-                a = m + 1;
-            else
-                b = m;
-        }
-        int last = a - 1;
+    // A neighbour may lie in a segment that ends just left of lo or starts
+    // just right of hi.
+    const qint64 reach = neighbours ? 1 : 0;
+    for (Segment segment : segmentsIn(rec, saturatingAdd(lo, -reach), saturatingAdd(hi, reach))) {
+        const qint64 n = segment.count;
+        const qint64 sx = segment.startX;
+        // x grows with the sample number: the first sample at or right of
+        // lo and the last at or left of hi.
+        qint64 first = pitch.firstAtOrRight(sx, n, lo);
+        qint64 last = pitch.firstLeftAfter(sx, n, hi) - 1;
         if (neighbours) {
-            first = std::max(first - 1, 0);
-            last = std::min(last + 1, n - 1);
+            first = std::max<qint64>(first - 1, 0);
+            last = std::min<qint64>(last + 1, n - 1);
         }
         if (first > last)
             continue;
-        segment.first = first;
-        segment.last = last;
+        segment.first = int(first);
+        segment.last = int(last);
         segment.columnBegin = columns.size();
-        int x = pitch.x(startX, first);
-        Column column{first, 1, x};
-        for (int l = first + 1; l <= last; ++l) {
-            x = pitch.x(startX, l);
-            if (x == column.x) {
-                ++column.count;
-                continue;
-            }
-            columns.append(column);
-            column = Column{l, 1, x};
-        }
-        columns.append(column);
+        appendColumns(pitch, sx, n, first, last);
         segment.columnEnd = columns.size();
         segments.append(segment);
+    }
+}
+
+void SampleColumns::appendColumns(const Pitch &pitch, qint64 sx, qint64 n, qint64 first, qint64 last)
+{
+    // At a pixel or more a sample every sample has a column of its own;
+    // below, every column between the first and the last holds a sample,
+    // and a column is found from its x rather than by walking its samples.
+    if (pitch.perSample() >= 1.0) {
+        columns.reserve(columns.size() + int(last - first + 1));
+        for (qint64 l = first; l <= last; ++l)
+            columns.append(Column{int(l), 1, pitch.x(int(sx), l)});
+        return;
+    }
+    qint64 l = first;
+    while (l <= last) {
+        const int x = pitch.x(int(sx), l);
+        const qint64 next = std::min(last + 1, std::max(l + 1, pitch.firstAtOrRight(sx, n, qint64(x) + 1)));
+        columns.append(Column{int(l), int(next - l), x});
+        l = next;
     }
 }

@@ -1,13 +1,13 @@
 #ifndef OSCIVANE_SAMPLECOLUMNS_H
 #define OSCIVANE_SAMPLECOLUMNS_H
 
+#include "PixelPitch.h"
 #include "SafeNumbers.h"
 
 #include <QVector>
 #include <QtGlobal>
 
 class CComtradeFile;
-class WaveDisplayAttr;
 
 // The samples of a recording whose content x lies in a range, by rate
 // segment and by pixel column. Samples are placed with the arithmetic of the
@@ -18,40 +18,8 @@ class WaveDisplayAttr;
 class SampleColumns
 {
 public:
-    // Pixel step of the current zoom, as the conversions use it. Called for
-    // every visible sample or run, so the arithmetic is defined here to be
-    // inlined.
-    class Pitch
-    {
-    public:
-        explicit Pitch(const WaveDisplayAttr &display);
-        // Width in pixels of n samples.
-        qint64 width(qint64 n) const
-        {
-            return whole ? saturatingMultiply(n, zoomed)
-                         : truncateToInt64(double(saturatingMultiply(n, base)) * zoom);
-        }
-        // Content x of sample l of a segment starting at startX.
-        int x(int startX, qint64 l) const { return narrowToInt(saturatingAdd(startX, width(l))); }
-        // x of the first sample of a segment that follows `dots` samples,
-        // narrowed as SegmentStartX narrows it.
-        int segmentStartX(qint64 dots) const { return narrowToInt(width(dots)); }
-        // Smallest j in 0..n whose left x (sx + width(j)) is greater than x.
-        qint64 firstLeftAfter(qint64 sx, qint64 n, qint64 x) const;
-        // Smallest j in 0..n whose right x (sx + width(j + 1)) is at least x.
-        qint64 firstRightFrom(qint64 sx, qint64 n, qint64 x) const;
-        // Whether n samples are n times a whole pixel step wide (a zoom of
-        // 0.99999 and above).
-        bool isWhole() const { return whole; }
-        // Pixels a sample, unrounded.
-        double perSample() const { return whole ? double(zoomed) : double(base) * zoom; }
-
-    private:
-        bool whole;
-        qint64 zoomed; // step at a zoom of 0.99999 and above
-        qint64 base;   // step scaled by the zoom below that
-        double zoom;
-    };
+    // Pixel step of the current zoom, the conversions' own.
+    using Pitch = PixelPitch;
 
     // One pixel column: samples first .. first + count - 1 of a segment.
     struct Column
@@ -76,10 +44,12 @@ public:
     };
 
     // Collects the samples with lo <= content x <= hi over the segments the
-    // conversions use (at most the first 10000). A segment that ends left
-    // of lo is skipped whole; the walk stops at the first one that starts
-    // right of hi. With neighbours, each segment also gives the sample just
-    // left of lo and the one just right of hi, where it has them.
+    // conversions use (at most the first 10000), by pixel column: the cost
+    // follows the columns, not the samples. A segment that ends left of lo
+    // is skipped whole; the walk stops at the first one that starts right
+    // of hi. With neighbours, each segment also gives the sample just left
+    // of lo and the one just right of hi, where it has them, each as a
+    // column of its own.
     void build(const CComtradeFile &rec, qint64 lo, qint64 hi, bool neighbours = false);
     // The segments that build looks at for lo..hi, each with all its
     // samples (first 0, last count - 1) and no columns.
@@ -91,6 +61,11 @@ public:
     // Duration in ms of segment k as the time conversions count it (0 for a
     // segment without a usable rate).
     static qint64 segmentDuration(const CComtradeFile &rec, int k);
+
+private:
+    // The columns of samples first .. last of a segment of n samples that
+    // starts at sx.
+    void appendColumns(const Pitch &pitch, qint64 sx, qint64 n, qint64 first, qint64 last);
 };
 
 #endif
