@@ -81,6 +81,7 @@ void AnalogChannel::CopyTo(AnalogChannel &other) const
     other.psCode = psCode;
     other.samples = samples;
     other.valid = valid;
+    other.summary = summary;
 }
 
 void AnalogChannel::DetectPhase()
@@ -203,6 +204,8 @@ double AnalogChannel::ToRawValue(quint8 mode, double value) const
 
 double AnalogChannel::MaxAbsRaw() const
 {
+    if (const SampleSummary *current = currentSummary())
+        return current->maxAbs();
     qint64 best = 0;
     for (qint32 s : samples)
         best = std::max<qint64>(best, std::llabs(qint64(s)));
@@ -292,10 +295,28 @@ void AnalogChannel::CopyRange(AnalogChannel &other, int from, int to) const
     for (int i = 0; i < available; ++i)
         bits.setBit(i, valid.testBit(from + i));
     other.valid = bits;
+    other.updateSummary();
 }
 
 void AnalogChannel::Detach()
 {
+    // The summary shares the samples, so that they get storage of their own
+    // here; it describes the copy as well as it did the original.
+    const bool current = summary.describes(samples);
+    summary = SampleSummary();
     samples.detach();
     valid.detach();
+    if (current)
+        updateSummary();
+}
+
+const SampleSummary *AnalogChannel::currentSummary() const
+{
+    return summary.describes(samples) ? &summary : nullptr;
+}
+
+void AnalogChannel::updateSummary()
+{
+    if (!summary.describes(samples))
+        summary = SampleSummary::of(samples);
 }

@@ -2,6 +2,7 @@
 #define OSCIVANE_ANALOGCHANNEL_H
 
 #include "PhasorSeries.h"
+#include "SampleSummary.h"
 
 #include <QBitArray>
 #include <QString>
@@ -16,8 +17,9 @@ struct AnalogChannel
     AnalogChannel();
     AnalogChannel(const AnalogChannel &other) = default;
     AnalogChannel(AnalogChannel &&other) = default;
-    // Copies the configuration fields, samples and validity bits only; the
-    // destination keeps its phase, phasor series, phasorsDone and showType.
+    // Copies the configuration fields, samples, validity bits and the
+    // summary of the samples only; the destination keeps its phase, phasor
+    // series, phasorsDone and showType.
     AnalogChannel &operator=(const AnalogChannel &other);
     ~AnalogChannel() = default;
 
@@ -37,6 +39,10 @@ struct AnalogChannel
     quint8 psCode = 0; // 1 primary, 2 secondary, 0 not set
     QVector<qint32> samples;
     QBitArray valid;
+    // Extremes of the samples by block, for drawing many samples a pixel
+    // and for the full scale; it describes the samples only while they are
+    // as it found them (currentSummary).
+    SampleSummary summary;
     int phaseCode = 0; // 0 none, 1 A, 2 B, 3 C
     PhasorSeries phasorRe;
     PhasorSeries phasorIm;
@@ -70,6 +76,14 @@ struct AnalogChannel
     // The raw count at dot clamped to [minValue, maxValue]; dot must index
     // samples.
     double clampedRaw(int dot) const;
+
+    // The summary, when it describes the samples as they are; null after
+    // they changed without updateSummary.
+    const SampleSummary *currentSummary() const;
+    // Summarises the samples, unless the summary already describes them.
+    // Whoever changes samples calls it afterwards (the readers and the
+    // expansion do; the display preparation makes sure of it).
+    void updateSummary();
 };
 
 #endif

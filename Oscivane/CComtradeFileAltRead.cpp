@@ -78,6 +78,8 @@ bool prepareBare(CComtradeFile &rec, const BareLayout &layout, BareTarget &targe
     const int t = int(total);
     for (int m = 0; m < layout.analogIndex.size(); ++m) {
         AnalogChannel &ch = rec.analogChannels[m];
+        // The old summary would keep the old samples alive.
+        ch.summary = SampleSummary();
         ch.samples.fill(0, t);
         ch.valid = QBitArray(t, false);
         target.samples.append(ch.samples.data());
@@ -111,6 +113,13 @@ void storeRecord(const BareLayout &layout, const BareTarget &target, const unsig
         target.states.at(m)[s] = char(GetBit(layout.statusIndex.at(m), statusBytes, status) ? 1 : 0);
 }
 
+// The filled channels get the summaries of their new samples.
+void summariseBare(CComtradeFile &rec, const BareLayout &layout)
+{
+    for (int m = 0; m < layout.analogIndex.size(); ++m)
+        rec.analogChannels[m].updateSummary();
+}
+
 // Reads whole records from the file in large blocks; a partial last record
 // and everything past the end are left as prepared (0, invalid).
 bool readBareFile(CComtradeFile &rec, const BareLayout &layout)
@@ -131,6 +140,7 @@ bool readBareFile(CComtradeFile &rec, const BareLayout &layout)
         for (qint64 r = 0; r < n; ++r)
             storeRecord(layout, target, chunk + r * recordBytes, int(first + r));
     });
+    summariseBare(rec, layout);
     return true;
 }
 
@@ -381,6 +391,7 @@ bool CComtradeFile::ReadSelectedDataBuffer(const char *bytes, int length, int an
     const qint64 stored = std::min<qint64>(records, TotalDots());
     for (qint64 s = 0; s < stored; ++s)
         storeRecord(layout, target, data + s * recordBytes, int(s));
+    summariseBare(*this, layout);
     PrepareDisplay();
     return true;
 }

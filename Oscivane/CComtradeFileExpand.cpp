@@ -256,12 +256,18 @@ bool CComtradeFile::ExpandLowRateSegments()
         return true;
     SegmentPhases(table.get(), tableSize);
 
+    // The summaries would keep the samples as they were alive; they are
+    // made anew from the expanded samples.
+    for (AnalogChannel &channel : analogChannels)
+        channel.summary = SampleSummary();
     qint64 p0 = 0;
     for (int l = 0; l < segments; ++l) {
         if (expandable(l))
             expandSegment(*this, l, p0, table.get(), tableSize);
         p0 += segmentCount(l);
     }
+    for (AnalogChannel &channel : analogChannels)
+        channel.updateSummary();
     return true;
 }
 

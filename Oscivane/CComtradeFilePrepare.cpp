@@ -30,6 +30,10 @@ void prepareFullScales(CComtradeFile &file, int channels)
                                       std::max(CComtradeFile::maxChannels,
                                                file.analogChannels.size())));
     channels = std::min(channels, file.fullScales.size());
+    // The summaries the readers made give the full scales without another
+    // pass over the samples; samples changed since get theirs here.
+    for (AnalogChannel &channel : file.analogChannels)
+        channel.updateSummary();
     for (int c = 0; c < channels; ++c)
         file.fullScales[c] = file.analogChannels.at(c).MaxAbsRaw();
 

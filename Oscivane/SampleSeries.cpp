@@ -47,7 +47,8 @@ qint64 SampleSeries::seriesBytes(qint64 count, qint64 analogCount, qint64 digita
     // Per sample a 64-bit stamp, a 32-bit value per analog channel and a
     // state byte per status channel; per analog channel a validity bit.
     const qint64 n = std::max<qint64>(0, count);
-    return n * (8 + 4 * analogCount + digitalCount) + analogCount * ((n + 7) / 8);
+    return n * (8 + 4 * analogCount + digitalCount)
+           + analogCount * ((n + 7) / 8 + SampleSummary::bytesFor(n));
 }
 
 bool SampleSeries::checkCount(CComtradeFile &file, qint64 count)
@@ -131,8 +132,12 @@ SampleSeries::SampleSeries(CComtradeFile &file, int count)
     analogData.reserve(size_t(file.analogChannels.size()));
     validBits.reserve(size_t(file.analogChannels.size()));
     for (AnalogChannel &channel : file.analogChannels) {
+        // The old summary would keep the old samples alive.
+        channel.summary = SampleSummary();
         channel.samples = QVector<qint32>(n); // zero-filled front to back
         channel.valid = QBitArray(n, true);
+        analogChannels.push_back(&channel);
+        summaries.emplace_back(n);
         analogData.push_back(channel.samples.data());
         validBits.push_back(&channel.valid);
     }
@@ -144,6 +149,12 @@ SampleSeries::SampleSeries(CComtradeFile &file, int count)
     file.timeStamps = QVector<qint64>(n);
     stampData = file.timeStamps.data();
     file.fullScales = QVector<double>(file.analogCount, 10.0);
+}
+
+SampleSeries::~SampleSeries()
+{
+    for (size_t c = 0; c < analogChannels.size(); ++c)
+        analogChannels[c]->summary = summaries[c].finish(analogChannels[c]->samples);
 }
 
 int SampleSeries::rowsPerBlock(qint64 rowBytes)
@@ -184,6 +195,7 @@ void SampleSeries::storeRecords(const uchar *records, qint64 count, int first,
                     out[r] = v;
                 }
             }
+            summaries[c].advance(analogData[c], s0 + n);
         }
         const uchar *bits = values + 2 * analog;
         for (size_t d = 0; d < statusData.size(); ++d) {
@@ -234,6 +246,7 @@ void SampleSeries::storeRows(const qint32 *rows, int rowCount, int first)
         const qint32 *in = rows + c;
         for (int r = 0; r < rowCount; ++r, in += width)
             out[r] = *in;
+        summaries[c].advance(analogData[c], first + rowCount);
     }
     for (size_t d = 0; d < statusData.size(); ++d) {
         char *out = statusData[d] + first;
@@ -251,6 +264,7 @@ void SampleSeries::markMissing(int from, int to)
     for (size_t c = 0; c < analogData.size(); ++c) {
         std::fill_n(analogData[c] + from, length, 0);
         validBits[c]->fill(false, from, to);
+        summaries[c].rewind(from);
     }
     for (char *states : statusData)
         std::memset(states + from, 0, length);

@@ -1,10 +1,13 @@
 #ifndef OSCIVANE_SAMPLESERIES_H
 #define OSCIVANE_SAMPLESERIES_H
 
+#include "SampleSummary.h"
+
 #include <QtGlobal>
 
 #include <vector>
 
+struct AnalogChannel;
 class AsciiFieldScanner;
 class CComtradeFile;
 class QBitArray;
@@ -31,7 +34,8 @@ public:
     static constexpr qint64 MaxSeriesBytes =
         sizeof(void *) >= 8 ? qint64(4) << 30 : qint64(1) << 30;
 
-    // Bytes the series of count samples take for the given channels.
+    // Bytes the series of count samples take for the given channels, with
+    // the summaries of the analog samples.
     static qint64 seriesBytes(qint64 count, qint64 analogCount, qint64 digitalCount);
 
     // Whether count samples of the recording's channels may be sized: at
@@ -70,6 +74,12 @@ public:
     // channel lists must match analogCount and digitalCount, and must not
     // be copied while the pointers are in use.
     SampleSeries(CComtradeFile &file, int count);
+    // Gives every analog channel the summary of its samples as they are
+    // now: the blocks stored in order by storeRecords and storeRows were
+    // summarised as they were stored.
+    ~SampleSeries();
+    SampleSeries(const SampleSeries &) = delete;
+    SampleSeries &operator=(const SampleSeries &) = delete;
 
     qint32 *analog(int channel) const { return analogData[size_t(channel)]; }
     char *status(int channel) const { return statusData[size_t(channel)]; }
@@ -112,6 +122,8 @@ public:
     void markMissing(int from, int to);
 
 private:
+    std::vector<AnalogChannel *> analogChannels;
+    std::vector<SampleSummary::Builder> summaries;
     std::vector<qint32 *> analogData;
     std::vector<char *> statusData;
     std::vector<QBitArray *> validBits;

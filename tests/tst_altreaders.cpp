@@ -134,7 +134,7 @@ private slots:
                             "holds at most 268435447";
         QTest::newRow("beyond the series budget")
             << "budget" << "Too many samples: the configuration gives 20000000 samples of 64 "
-                           "channels, 5188 MiB of series; a recording takes at most 4096 MiB";
+                           "channels, 5514 MiB of series; a recording takes at most 4096 MiB";
     }
 
     void bareFailures()

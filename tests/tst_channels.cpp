@@ -4,6 +4,7 @@
 #include "DigitalChannel.h"
 #include "PhasorSeries.h"
 #include "RecordingBuilder.h"
+#include "SampleSummary.h"
 
 #include <climits>
 #include <cmath>
@@ -13,6 +14,19 @@ using recording::makeAnalog;
 namespace {
 
 const double sqrt2 = 1.414213562373;
+
+// Raw counts over the whole 32-bit range, from a fixed seed.
+QVector<qint32> rawCounts(int n, quint32 seed)
+{
+    QVector<qint32> samples(n);
+    quint32 state = seed;
+    for (int i = 0; i < n; ++i) {
+        state = state * 1664525u + 1013904223u;
+        // Mostly small counts, now and then an extreme one.
+        samples[i] = state % 97 == 0 ? qint32(state) : qint32(state >> 20) - 2048;
+    }
+    return samples;
+}
 
 } // namespace
 
@@ -429,6 +443,144 @@ private slots:
         s.fillZero(10); // back to no storage
         QVERIFY(!s.isStored());
         QCOMPARE(s.at(5), 0.0);
+    }
+
+    // The extremes of every run of samples, read from the summary, equal
+    // those of the samples themselves: runs within a block, across block
+    // boundaries, spanning blocks of the levels above, and up to the end.
+    void summaryRange_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("less than a block") << 20;
+        QTest::newRow("exactly one block") << 32;
+        QTest::newRow("one level") << 32 * 16 + 7;
+        QTest::newRow("three levels") << 32 * 16 * 16 * 2 + 5;
+        QTest::newRow("four levels, a whole number of blocks") << 32 * 16 * 16 * 16;
+    }
+
+    void summaryRange()
+    {
+        QFETCH(int, count);
+        const QVector<qint32> samples = rawCounts(count, quint32(count));
+        const SampleSummary summary = SampleSummary::of(samples);
+        QVERIFY(summary.describes(samples));
+        quint32 state = 5;
+        auto check = [&](int from, int to) {
+            qint32 lowest = 0;
+            qint32 highest = 0;
+            summary.range(from, to, lowest, highest);
+            const auto extremes = std::minmax_element(samples.begin() + from, samples.begin() + to);
+            return lowest == *extremes.first && highest == *extremes.second;
+        };
+        for (int from : {0, 1, 31, 32, 33, 511, 512, 513})
+            for (int to : {from + 1, from + 31, from + 64, from + 1000, from + 20000, count})
+                if (from < count && to > from && to <= count)
+                    QVERIFY2(check(from, to), qPrintable(QStringLiteral("%1 .. %2").arg(from).arg(to)));
+        for (int trial = 0; trial < 2000; ++trial) {
+            state = state * 1664525u + 1013904223u;
+            const int from = int(state % quint32(count));
+            state = state * 1664525u + 1013904223u;
+            const int to = from + 1 + int(state % quint32(count - from));
+            QVERIFY2(check(from, to), qPrintable(QStringLiteral("%1 .. %2").arg(from).arg(to)));
+        }
+        double largest = 0;
+        for (qint32 v : samples)
+            largest = std::max(largest, std::fabs(double(v)));
+        QCOMPARE(summary.maxAbs(), largest);
+    }
+
+    // A summary takes at most an eighth of the storage of its samples (4
+    // bytes each): 8 bytes per block of 32 samples, and per 16 blocks of
+    // each level above.
+    void summaryBytes_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<qint64>("bytes");
+        QTest::newRow("no samples") << 0 << qint64(0);
+        QTest::newRow("one sample") << 1 << qint64(8);
+        QTest::newRow("16 blocks: one level") << 512 << qint64(16 * 8);
+        QTest::newRow("17 blocks: two levels") << 513 << qint64((17 + 2) * 8);
+        // 31,250 blocks, then 1,954, 123 and 8.
+        QTest::newRow("a million") << 1000000 << qint64((31250 + 1954 + 123 + 8) * 8);
+    }
+
+    void summaryBytes()
+    {
+        QFETCH(int, count);
+        QFETCH(qint64, bytes);
+        QCOMPARE(SampleSummary::bytesFor(count), bytes);
+        QCOMPARE(SampleSummary::of(QVector<qint32>(count, 3)).bytes(), bytes);
+        if (count >= 512)
+            QVERIFY(bytes * 8 <= qint64(count) * 4);
+    }
+
+    // The summary holds while the samples are as it found them: a write
+    // through the vector, a resize or new samples end it, copies of the
+    // channel share it, and updateSummary makes it anew.
+    void summaryFollowsTheSamples()
+    {
+        AnalogChannel channel = recording::analog(1, QStringLiteral("U"), QStringLiteral("V"), {5, -7, 3});
+        QVERIFY(!channel.currentSummary());
+        QCOMPARE(channel.MaxAbsRaw(), 7.0);
+        channel.updateSummary();
+        QVERIFY(channel.currentSummary());
+        QCOMPARE(channel.MaxAbsRaw(), 7.0);
+
+        AnalogChannel copy = channel;
+        AnalogChannel assigned;
+        assigned = channel;
+        QVERIFY(copy.currentSummary());
+        QVERIFY(assigned.currentSummary());
+
+        channel.samples[1] = -70;
+        QVERIFY(!channel.currentSummary());
+        QCOMPARE(channel.MaxAbsRaw(), 70.0);
+        QVERIFY(copy.currentSummary());
+        QCOMPARE(copy.MaxAbsRaw(), 7.0);
+        channel.updateSummary();
+        QCOMPARE(channel.MaxAbsRaw(), 70.0);
+
+        copy.samples.append(100);
+        QVERIFY(!copy.currentSummary());
+        copy.updateSummary();
+        QCOMPARE(copy.MaxAbsRaw(), 100.0);
+        assigned.samples = QVector<qint32>{1, 2};
+        QVERIFY(!assigned.currentSummary());
+
+        // A range copy and a detached record are summarised as they are.
+        AnalogChannel range;
+        copy.CopyRange(range, 1, 3);
+        QVERIFY(range.currentSummary());
+        QCOMPARE(range.MaxAbsRaw(), 100.0);
+        copy.Detach();
+        QVERIFY(copy.currentSummary());
+        QCOMPARE(copy.MaxAbsRaw(), 100.0);
+    }
+
+    // A summary built while samples are stored in order equals the one
+    // made from them at once, also when stored samples change again.
+    void summaryBuiltAlongside()
+    {
+        QVector<qint32> samples = rawCounts(5000, 9);
+        SampleSummary::Builder builder(samples.size());
+        for (int upTo = 0; upTo <= 4000; upTo += 333)
+            builder.advance(samples.constData(), upTo);
+        samples[1000] = INT_MIN;
+        builder.rewind(1000);
+        builder.advance(samples.constData(), 4500);
+        const SampleSummary built = builder.finish(samples);
+        QVERIFY(built.describes(samples));
+        for (int from : {0, 999, 1000, 1001, 4499})
+            for (int to : {from + 1, from + 100, 5000}) {
+                qint32 a = 0, b = 0;
+                built.range(from, to, a, b);
+                const auto extremes = std::minmax_element(samples.begin() + from, samples.begin() + to);
+                QCOMPARE(a, *extremes.first);
+                QCOMPARE(b, *extremes.second);
+            }
+        // Made for another count, it describes nothing.
+        SampleSummary::Builder other(10);
+        QVERIFY(!other.finish(samples).describes(samples));
     }
 
     void seriesWritesStayInside()

@@ -82,10 +82,10 @@ void TestCorpus::corpus_data()
     QTest::newRow("endsamp 2e9 times what the file holds")
         << "endsamp_huge" << false << "Too many samples" << 0 << QVector<int>() << "" << QByteArray();
     // Within what one series can hold, but more than all series may take
-    // together (268,000,000 x 18 bytes and 2 x 33,500,000 validity bytes);
-    // only 4 samples are there.
+    // together (268,000,000 x 18 bytes, 2 x 33,500,000 validity bytes and
+    // 2 summaries of 8,933,334 blocks of 8 bytes); only 4 samples are there.
     QTest::newRow("endsamp far beyond the file")
-        << "endsamp_far" << false << "4665 MiB of series; a recording takes at most 4096 MiB"
+        << "endsamp_far" << false << "4801 MiB of series; a recording takes at most 4096 MiB"
         << 0 << QVector<int>() << "" << QByteArray();
     // nrates 0: four stamps 1 ms apart give one segment of 3 intervals.
     QTest::newRow("nrates 0") << "nrates0" << true << "" << 3 << a0 << "1111" << s1;

@@ -104,10 +104,12 @@ private slots:
                            "01/02/2021,08:00:00.001000\nASCII\n1\n";
         QVERIFY(testsupport::writeFile("small.cfg", small));
         QVERIFY(testsupport::writeFile("small.dat", "1,0,5\n2,1000,6\n3,2000,7\n4,3000,8\n"));
-        // 64 channels x 8,000,000 samples: 2,176,000,000 bytes of series.
+        // 64 channels x 8,000,000 samples: 2,176,000,000 bytes of series and
+        // 136,534,016 of their summaries (266,668 blocks of 8 bytes each).
         writeRecording("series", 64, 8000000);
-        // 8 channels x 4,000,000 samples: 164,000,000 bytes of series and
-        // 1,024,000,000 of phasor series.
+        // 8 channels x 4,000,000 samples: 164,000,000 bytes of series,
+        // 8,469,440 of summaries (132,335 blocks each) and 1,024,000,000 of
+        // phasor series.
         writeRecording("phasors", 8, 4000000);
     }
 
@@ -127,12 +129,12 @@ private slots:
         QTest::addColumn<qint64>("headroom");
         QTest::addColumn<bool>("baseCompute");
         QTest::addColumn<int>("needed"); // MiB, rounded up
-        // 2,176,000,000 / 2^20 = 2075.2.
-        QTest::newRow("sizing the series") << "series" << (qint64(512) << 20) << false << 2076;
+        // 2,312,534,016 / 2^20 = 2205.4.
+        QTest::newRow("sizing the series") << "series" << (qint64(512) << 20) << false << 2206;
         // The series fit; the phasor series of the third channel do not.
-        // (164,000,000 + 1,024,000,000) / 2^20 = 1132.96.
+        // (164,000,000 + 8,469,440 + 1,024,000,000) / 2^20 = 1141.04.
         QTest::newRow("sizing the phasor series")
-            << "phasors" << (qint64(640) << 20) << true << 1133;
+            << "phasors" << (qint64(640) << 20) << true << 1142;
     }
 
     // An open that runs out of memory fails like any other: false, the

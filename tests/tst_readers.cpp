@@ -390,9 +390,11 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString tooMany = "Too many samples: the configuration gives %1, a recording "
                                 "holds at most 268435447";
-        // 20,000,000 x (8 + 4 x 64) bytes + 64 x 2,500,000 validity bytes.
+        // 20,000,000 x (8 + 4 x 64) bytes + 64 x 2,500,000 validity bytes
+        // + 64 summaries of 666,668 blocks of 8 bytes (625,000 blocks of 32
+        // samples, then 39,063, 2,442, 153 and 10 of 16 blocks each).
         const QString tooMuch = "Too many samples: the configuration gives 20000000 samples of "
-                                "64 channels, 5188 MiB of series; a recording takes at most "
+                                "64 channels, 5514 MiB of series; a recording takes at most "
                                 "4096 MiB";
         QTest::newRow("endsamp 2e9") << false << 1 << 2000000000 << tooMany.arg(2000000000);
         QTest::newRow("1e9 samples of 64 channels")
@@ -433,8 +435,12 @@ private slots:
         // are exactly 4 GiB.
         QTest::newRow("exactly 4 GiB") << 0 << 24 << qint64(134217728) << true;
         QTest::newRow("one sample more") << 0 << 24 << qint64(134217729) << false;
-        // 64 analog channels: 264 bytes a sample and 8 validity bytes per 8.
-        QTest::newRow("64 channels, 15,000,000") << 64 << 0 << qint64(15000000) << true;
+        // 64 analog channels: 264 bytes a sample, 8 validity bytes per 8
+        // and a summary of 8 bytes per 32 samples (and per 16 blocks
+        // above): 14,000,000 samples take 4,046,933,504 bytes, 15,000,000
+        // take 4,336,001,024.
+        QTest::newRow("64 channels, 14,000,000") << 64 << 0 << qint64(14000000) << true;
+        QTest::newRow("64 channels, 15,000,000") << 64 << 0 << qint64(15000000) << false;
         QTest::newRow("64 channels, 16,000,000") << 64 << 0 << qint64(16000000) << false;
     }
 
