@@ -46,14 +46,6 @@ public:
     QPen compPen;
     QPen blackPen;                      // black-and-white printing
     QFont valueFont;
-    // Where several samples share a pixel column, draw only what reaches
-    // the pixels (each column's extremes and its ends) instead of every
-    // sample. The image is the same; off only to compare the two.
-    bool reduceColumns = true;
-    // Thin solid traces on a raster image are drawn by our own copy of the
-    // raster engine's line rule (ThinLineRaster), straight into the image.
-    // The image is the same; off only to compare the two.
-    bool rasterTraces = true;
 
     bool SetWaveData(CComtradeFile *rec);
     void SetVScroll(int value);

@@ -65,6 +65,7 @@ void addAnalog(CComtradeFile &rec, const TestAnalog &a, int index)
 {
     AnalogChannel c = recording::analog(index + 1, a.chId, a.unit, a.samples);
     c.phaseCode = a.phaseCode;
+    c.updateSummary();
     rec.analogChannels.append(c);
 
     double full = 0.0;

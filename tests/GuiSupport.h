@@ -61,9 +61,9 @@ void useColourScheme1();
 
 // A recording as the wave view expects one after an open: counts, rates,
 // time stamps (microseconds from the first sample), channels with their
-// samples and valid bits, hasOne flags, per-channel full scales (largest
-// absolute sample) and drawing scales (band height x 45 / full scale), the
-// trigger sample and the given status-pane mode.
+// samples, their summaries and valid bits, hasOne flags, per-channel full
+// scales (largest absolute sample) and drawing scales (band height x 45 /
+// full scale), the trigger sample and the given status-pane mode.
 std::unique_ptr<CComtradeFile> makeRecording(const TestRecording &plan);
 // The same for a recording without channels: only its rate segments and
 // where its first sample lies.

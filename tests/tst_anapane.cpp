@@ -61,7 +61,7 @@ void cursorsAside(CComtradeFile &rec)
     rec.display.lineCDot = 1e9;
 }
 
-// Deterministic signals for the comparisons of the two drawing paths.
+// Deterministic signals for the comparisons with the painter.
 QVector<qint32> signal(int kind, int n, double rate, quint32 seed)
 {
     quint32 state = seed * 2654435761u + 1;
@@ -87,21 +87,6 @@ QVector<qint32> signal(int kind, int n, double rate, quint32 seed)
     });
 }
 
-// The rate segments of the comparisons of the drawing paths, 60000 samples:
-// layout 0 one fast segment, 1 mixed rates with slow segments among them.
-TestRecording comparisonPlan(int layout)
-{
-    TestRecording plan;
-    if (layout == 0) {
-        plan.counts = {60000};
-        plan.rates = {1000.0};
-    } else {
-        plan.counts = {20000, 400, 15000, 200, 24400};
-        plan.rates = {5000.0, 50.0, 1000.0, 100.0, 2000.0};
-    }
-    return plan;
-}
-
 } // namespace
 
 class TestAnalogPane : public QObject
@@ -120,16 +105,8 @@ private slots:
     void segmentJoins();
     void scrolledEqualsShifted_data();
     void scrolledEqualsShifted();
-    void reducedEqualsFull_data();
-    void reducedEqualsFull();
-    void reducedEqualsFullSmall_data();
-    void reducedEqualsFullSmall();
-    void reducedEqualsReference_data();
-    void reducedEqualsReference();
-    void directEqualsPainterFullPath_data();
-    void directEqualsPainterFullPath();
-    void patternPensDrawEverySample_data();
-    void patternPensDrawEverySample();
+    void polylineEqualsPainter_data();
+    void polylineEqualsPainter();
     void cursorLines_data();
     void cursorLines();
     void cursorBeyondLastSample_data();
@@ -138,6 +115,8 @@ private slots:
     void pressSetsCursor();
     void pressRightOfContentDrawsAtEnd();
     void pressAtTheLargestOffsets();
+    void paintAtTheEndsOfTheOffsets_data();
+    void paintAtTheEndsOfTheOffsets();
     void areaToolPress();
     void compLine();
     void labelCarriedByClicks();
@@ -362,116 +341,21 @@ void TestAnalogPane::scrolledEqualsShifted()
                 QFAIL(qPrintable(QStringLiteral("differs at %1,%2").arg(x).arg(y)));
 }
 
-void TestAnalogPane::reducedEqualsFull_data()
-{
-    QTest::addColumn<int>("layout"); // 0 one fast segment, 1 mixed rates
-    QTest::addColumn<double>("zoom");
-    QTest::addColumn<int>("hScroll");
-    QTest::addColumn<int>("vScroll");
-    QTest::addColumn<double>("gain"); // on the drawing scale: above 1 leaves the bands
-
-    for (double zoom : {1.0 / 32, 0.1, 0.3, 0.45, 0.7, 1.0, 3.0}) {
-        for (int layout : {0, 1}) {
-            for (double gain : {1.0, 6.0}) {
-                const int h = zoom < 0.2 ? 1234 : 77;
-                QTest::addRow("layout %d, zoom %g, gain %g", layout, zoom, gain)
-                    << layout << zoom << h << (gain > 1 ? 40 : 0) << gain;
-            }
-        }
-    }
-}
-
-void TestAnalogPane::reducedEqualsFull()
-{
-    QFETCH(int, layout);
-    QFETCH(double, zoom);
-    QFETCH(int, hScroll);
-    QFETCH(int, vScroll);
-    QFETCH(double, gain);
-
-    TestRecording plan = comparisonPlan(layout);
-    for (int j = 0; j < 8; ++j)
-        plan.analog << channel(QStringLiteral("I%1").arg(j), j % 4, signal(j % 5, 60000, 1000.0, 7 * j + 3));
-    View view(plan);
-    WaveDisplayAttr &d = view.display();
-    d.zoomX = zoom;
-    for (int j = 0; j < 8; ++j)
-        d.analogScale[j] *= gain;
-    d.analogGroup[3] = 2; // two channels share a band
-    view.frame->SyncHScroll(hScroll);
-    view.frame->SyncAnaVScroll(vScroll);
-    const QImage reduced = view.shot();
-    view.pane->reduceColumns = false;
-    const QImage full = view.shot();
-    QCOMPARE(reduced, full);
-}
-
-void TestAnalogPane::reducedEqualsFullSmall_data()
-{
-    QTest::addColumn<double>("zoom");
-    QTest::addColumn<double>("reach"); // pixels of a full-scale value
-
-    // A pane of 48 x 48, with traces that stay inside or leave it.
-    QTest::newRow("16 samples a column, inside") << 1.0 / 32 << 20.0;
-    QTest::newRow("16 samples a column, leaving") << 1.0 / 32 << 60.0;
-    QTest::newRow("5 samples a column, leaving") << 0.1 << 45.0;
-    QTest::newRow("2 or 3 samples a column, leaving") << 0.3 << 90.0;
-}
-
-void TestAnalogPane::reducedEqualsFullSmall()
-{
-    QFETCH(double, zoom);
-    QFETCH(double, reach);
-
-    // Many short recordings of mixed signals, each drawn both ways in a
-    // small pane, so that columns meet the pane's edges in every way.
-    CAnalogueShow pane;
-    pane.resize(48, 48);
-    pane.scrollBar->hide();
-    CWaveToolEnv::Instance()->ShowBaseLine = false;
-    int differing = 0;
-    for (int trial = 0; trial < 1000; ++trial) {
-        // Lengths and offsets that put the ends of the content inside the
-        // pane as often as outside.
-        const int n = 200 + trial % 13 * 150;
-        std::unique_ptr<CComtradeFile> rec = makeRecording(
-            oneSegment(n, 1000.0, {channel("A", 1, signal(trial % 5, n, 80.0 + trial, trial))}));
-        rec->display.zoomX = zoom;
-        rec->display.lineCDot = 1e9;
-        rec->display.analogScale[0] *= reach / 30.0;
-        pane.SetWaveData(rec.get());
-        pane.SetHScroll(trial % 11 - 4);
-        pane.SetVScroll(trial % 3 * 11 - 11);
-        // Also painted through a part of the pane only, as a partial update
-        // paints it.
-        const QRegion part(QRect(13 + trial % 5, 9, 25, 30));
-        auto paint = [&](bool reduce, bool whole) {
-            pane.reduceColumns = reduce;
-            QImage image(pane.size(), QImage::Format_RGB32);
-            image.fill(Qt::magenta);
-            pane.render(&image, QPoint(), whole ? QRegion() : part);
-            return image;
-        };
-        if (paint(true, true) != paint(false, true) || paint(true, false) != paint(false, false))
-            ++differing;
-    }
-    pane.SetWaveData(nullptr);
-    QCOMPARE(differing, 0);
-}
-
-void TestAnalogPane::reducedEqualsReference_data()
+void TestAnalogPane::polylineEqualsPainter_data()
 {
     QTest::addColumn<double>("zoom");
     QTest::addColumn<int>("hScroll");
     QTest::addColumn<int>("kind");
 
-    QTest::newRow("zoom 1/32, 50 Hz") << 1.0 / 32 << 500 << 0;
-    QTest::newRow("zoom 0.2, noise") << 0.2 << 100 << 4;
+    // At most two samples a pixel column (a zoom of 1/4 and above at the
+    // sampling width of 2): the trace is the painter's own polyline.
+    QTest::newRow("zoom 1/4, 50 Hz, two a column") << 0.25 << 500 << 0;
+    QTest::newRow("zoom 0.3, noise") << 0.3 << 100 << 4;
     QTest::newRow("zoom 0.6, walk") << 0.6 << 3 << 1;
     QTest::newRow("zoom 2, square") << 2.0 << 900 << 2;
 }
 
-void TestAnalogPane::reducedEqualsReference()
+void TestAnalogPane::polylineEqualsPainter()
 {
     QFETCH(double, zoom);
     QFETCH(int, hScroll);
@@ -486,7 +370,7 @@ void TestAnalogPane::reducedEqualsReference()
     d.zoomX = zoom;
     cursorsAside(*view.rec);
     view.frame->SyncHScroll(hScroll);
-    const QImage reduced = view.shot();
+    const QImage drawn = view.shot();
 
     d.analogPenStyle[0] = Qt::NoPen;
     QImage reference = view.shot();
@@ -509,102 +393,8 @@ void TestAnalogPane::reducedEqualsReference()
     painter.setPen(QPen(phaseA, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
     painter.drawPolyline(line);
     painter.end();
-    QCOMPARE(reduced.copy(0, 0, plotWidth, reduced.height()),
+    QCOMPARE(drawn.copy(0, 0, plotWidth, drawn.height()),
              reference.copy(0, 0, plotWidth, reference.height()));
-}
-
-void TestAnalogPane::directEqualsPainterFullPath_data()
-{
-    QTest::addColumn<int>("layout"); // 0 one fast segment, 1 mixed rates with slow ones
-    QTest::addColumn<double>("samplingWidth");
-    QTest::addColumn<double>("zoom");
-    QTest::addColumn<double>("gain");
-    QTest::addColumn<int>("kind"); // the signal of signal()
-
-    // 32 samples a column (width 1 at zoom 1/32), 16, 4, 2 or 3, and a few
-    // pixels a sample; traces inside their bands or far beyond the pane.
-    QTest::newRow("32 a column, 50 Hz") << 0 << 1.0 << 1.0 / 32 << 1.0 << 0;
-    QTest::newRow("32 a column, noise, leaving") << 0 << 1.0 << 1.0 / 32 << 6.0 << 4;
-    QTest::newRow("32 a column, square, mixed rates") << 1 << 1.0 << 1.0 / 32 << 1.0 << 2;
-    QTest::newRow("16 a column, walk") << 0 << 2.0 << 1.0 / 32 << 1.0 << 1;
-    QTest::newRow("4 a column, mixed rates, leaving") << 1 << 2.0 << 0.125 << 6.0 << 0;
-    QTest::newRow("2 or 3 a column, steps") << 0 << 2.0 << 0.3 << 1.0 << 3;
-    QTest::newRow("2 pixels a sample, noise") << 0 << 2.0 << 1.0 << 3.0 << 4;
-    QTest::newRow("6 pixels a sample, mixed rates") << 1 << 2.0 << 3.0 << 1.0 << 0;
-}
-
-void TestAnalogPane::directEqualsPainterFullPath()
-{
-    QFETCH(int, layout);
-    QFETCH(double, samplingWidth);
-    QFETCH(double, zoom);
-    QFETCH(double, gain);
-    QFETCH(int, kind);
-
-    // The pane as it draws (columns reduced to their shape, lines written
-    // straight into the image) against the painter stroking every sample.
-    // Equal images mean in particular that every column covers exactly the
-    // rows the full path covers: its samples' minimum to maximum and the
-    // lines that join it to its neighbours.
-    TestRecording plan = comparisonPlan(layout);
-    for (int j = 0; j < 6; ++j)
-        plan.analog << channel(QStringLiteral("I%1").arg(j), j % 4, signal(kind, 60000, 1000.0, 5 * j + 1));
-    View view(plan);
-    WaveDisplayAttr &d = view.display();
-    d.samplingWidth = samplingWidth;
-    d.zoomX = zoom;
-    for (int j = 0; j < 6; ++j)
-        d.analogScale[j] *= gain;
-    d.analogGroup[4] = 1; // two channels share a band
-    cursorsAside(*view.rec);
-    view.frame->timeAxisShow->UpdateScrollRange();
-    for (int h : {0, 20011}) {
-        view.frame->SyncHScroll(h);
-        view.pane->reduceColumns = true;
-        view.pane->rasterTraces = true;
-        const QImage direct = view.shot();
-        view.pane->reduceColumns = false;
-        view.pane->rasterTraces = false;
-        const QImage full = view.shot();
-        QCOMPARE(direct, full);
-    }
-}
-
-void TestAnalogPane::patternPensDrawEverySample_data()
-{
-    QTest::addColumn<int>("style");
-    QTest::addColumn<int>("width");
-    QTest::newRow("dashed") << int(Qt::DashLine) << 1;
-    QTest::newRow("dotted") << int(Qt::DotLine) << 1;
-    QTest::newRow("dash-dot") << int(Qt::DashDotLine) << 1;
-    QTest::newRow("wide") << int(Qt::SolidLine) << 3;
-}
-
-void TestAnalogPane::patternPensDrawEverySample()
-{
-    QFETCH(int, style);
-    QFETCH(int, width);
-
-    // A pattern runs along the whole path: drawing a column from its shape
-    // alone would move the dashes (thousands of pixels at 4 samples a
-    // column). A wide solid pen may draw it from its shape, with the same
-    // pixels.
-    const int n = 40000;
-    TestRecording plan = oneSegment(n, 1000.0);
-    for (int j = 0; j < 3; ++j)
-        plan.analog << channel(QStringLiteral("U%1").arg(j), j + 1, signal(j, n, 1000.0, 3 * j + 2));
-    View view(plan);
-    WaveDisplayAttr &d = view.display();
-    d.zoomX = 0.125;
-    for (int j = 0; j < 3; ++j) {
-        d.analogPenStyle[j] = style;
-        d.analogPenWidth[j] = width;
-    }
-    cursorsAside(*view.rec);
-    view.frame->SyncHScroll(300);
-    const QImage drawn = view.shot();
-    view.pane->reduceColumns = false;
-    QCOMPARE(drawn, view.shot());
 }
 
 void TestAnalogPane::cursorLines_data()
@@ -725,6 +515,42 @@ void TestAnalogPane::pressAtTheLargestOffsets()
     view.pane->SetVScroll(INT_MAX - 10);
     press(view.pane, QPoint(500, 30));
     QCOMPARE(view.display().lineCDot, 100.1);
+}
+
+void TestAnalogPane::paintAtTheEndsOfTheOffsets_data()
+{
+    QTest::addColumn<int>("hScroll");
+    QTest::addColumn<int>("vScroll");
+    QTest::addColumn<double>("zoom");
+
+    QTest::newRow("smallest offsets") << INT_MIN << INT_MIN << 1.0;
+    QTest::newRow("smallest offsets, many samples a column") << INT_MIN << 0 << 1.0 / 32;
+    QTest::newRow("largest offsets") << INT_MAX << INT_MAX << 1.0;
+    QTest::newRow("largest offsets, many samples a column") << INT_MAX << 0 << 1.0 / 32;
+}
+
+// Offsets at both ends of the int range: nothing of the content is in
+// view, and painting moves no point beyond int (content x minus INT_MIN
+// is not an int).
+void TestAnalogPane::paintAtTheEndsOfTheOffsets()
+{
+    QFETCH(int, hScroll);
+    QFETCH(int, vScroll);
+    QFETCH(double, zoom);
+
+    const QVector<qint32> ramp = samplesOf(4000, [](int i) { return i - 2000; });
+    View view(oneSegment(4000, 1000.0, {channel("A", 1, ramp)}));
+    view.display().zoomX = zoom;
+    cursorsAside(*view.rec);
+    view.pane->SetHScroll(hScroll);
+    view.pane->SetVScroll(vScroll);
+    const QImage image = view.shot();
+    for (int x = 0; x < plotWidth; ++x)
+        QVERIFY(indexesOf(pixelColumn(image, x), phaseA).isEmpty());
+    QImage print(100, 100, QImage::Format_RGB32);
+    QPainter painter(&print);
+    const int left = hScroll > 0 ? hScroll - 200 : hScroll;
+    view.pane->DrawPrint(&painter, QRect(left, 0, 100, 100), QPoint(hScroll > 0 ? INT_MIN : INT_MAX, 0), true);
 }
 
 void TestAnalogPane::areaToolPress()
