@@ -59,6 +59,7 @@ bool readAscii(CComtradeFile &file, QFile &data, SampleSeries &series, int total
     std::vector<qint32> rows(size_t(block) * size_t(channels));
     DataLineReader lines(data);
     AsciiFieldScanner scanner(fields);
+    const bool markers = SampleSeries::hasMissingMarkers(file.revYear);
     for (int first = 0; first < total; first += block) {
         const int n = std::min(block, total - first);
         qint32 *row = rows.data();
@@ -67,7 +68,7 @@ bool readAscii(CComtradeFile &file, QFile &data, SampleSeries &series, int total
                 file.errorText = lineFormatText(first + r + 1);
                 return false;
             }
-            series.takeAsciiRow(scanner, row, first + r);
+            series.takeAsciiRow(scanner, row, first + r, markers);
         }
         series.storeRows(rows.data(), n, first);
     }
@@ -106,6 +107,6 @@ bool CComtradeFile::ReadDataFile()
     SampleSeries::fillRateStamps(*this, false, series.stamps(), total);
     if (isAscii)
         return readAscii(*this, data, series, int(total));
-    series.readRecords(data, int(total), false, SampleSeries::binaryHasMissingMarker(revYear));
+    series.readRecords(data, int(total), false, SampleSeries::hasMissingMarkers(revYear));
     return true;
 }

@@ -31,6 +31,7 @@ void readAscii(CComtradeFile &file, QFile &data, SampleSeries &series, int count
     DataLineReader lines(data);
     AsciiFieldScanner scanner(channels + 2);
     qint64 *stamps = series.stamps();
+    const bool markers = SampleSeries::hasMissingMarkers(file.revYear);
     int stored = 0;
     bool atEnd = false;
     while (stored < count && !atEnd) {
@@ -54,7 +55,7 @@ void readAscii(CComtradeFile &file, QFile &data, SampleSeries &series, int count
                 continue;
             }
             stamps[i] = scanner.longValue(1);
-            series.takeAsciiRow(scanner, row, i);
+            series.takeAsciiRow(scanner, row, i, markers);
         }
         series.storeRows(rows.data(), r, first);
         stored = first + r;

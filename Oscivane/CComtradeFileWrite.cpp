@@ -14,6 +14,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -153,14 +154,18 @@ QString configProblem(const CComtradeFile &rec)
 }
 
 // Why the samples cannot be written so that the reader gets them back, or an
-// empty text. A BINARY record holds 16 bits per value; in both types a
-// valid value must not be taken for the missing-value marker (-32768 from
-// the 1999 revision on, or anything beyond -99999 .. 99998 in ASCII).
+// empty text. A BINARY record holds 16 bits per value; from the 1999
+// revision on a valid value must not be taken for the missing-value marker
+// (-32768, or anything beyond -99999 .. 99998 in ASCII).
 QString dataProblem(const CComtradeFile &rec)
 {
-    const qint32 binaryLowest = SampleSeries::binaryHasMissingMarker(rec.revYear) ? -32767 : -32768;
-    const qint32 lowest = rec.isAscii ? -99999 : binaryLowest;
-    const qint32 highest = rec.isAscii ? 99998 : 32767;
+    const bool markers = SampleSeries::hasMissingMarkers(rec.revYear);
+    qint32 lowest = markers ? -32767 : -32768;
+    qint32 highest = 32767;
+    if (rec.isAscii) {
+        lowest = markers ? -99999 : std::numeric_limits<qint32>::min();
+        highest = markers ? 99998 : std::numeric_limits<qint32>::max();
+    }
     const int total = rec.TotalDots();
     for (const AnalogChannel &ch : rec.analogChannels) {
         const int n = std::min(total, ch.samples.size());
@@ -234,7 +239,8 @@ public:
     DataWriter(const CComtradeFile &rec, QIODevice &out)
         : rec(rec)
         , out(out)
-        , binaryMissing(SampleSeries::binaryHasMissingMarker(rec.revYear) ? 0x8000 : 0)
+        , binaryMissing(SampleSeries::hasMissingMarkers(rec.revYear) ? 0x8000 : 0)
+        , asciiMissing(SampleSeries::hasMissingMarkers(rec.revYear))
     {
         for (const AnalogChannel &ch : rec.analogChannels)
             analog.append(SampleSource{ch.samples.constData(), ch.samples.size(), &ch.valid});
@@ -274,7 +280,12 @@ private:
         for (const SampleSource &source : analog) {
             qint32 v = 0;
             *p++ = ',';
-            p = putPadded(p, source.sample(i, v) ? v : 99999, 6);
+            if (source.sample(i, v))
+                p = putPadded(p, v, 6);
+            else if (asciiMissing)
+                p = putPadded(p, 99999, 6);
+            else
+                p = std::fill_n(p, 6, ' ');
         }
         for (const DigitalChannel &ch : rec.digitalChannels) {
             *p++ = ',';
@@ -316,6 +327,10 @@ private:
     // What an invalid sample is written as: the marker, or 0 in a revision
     // without one (where 0x8000 would read back as the valid -32768).
     quint16 binaryMissing;
+    // Whether an invalid ASCII sample is written as the marker 99999; a
+    // revision without markers reads every count as a sample, so there it
+    // is an empty field, which reads back as missing.
+    bool asciiMissing;
     QVector<SampleSource> analog;
     QByteArray buffer;
 };

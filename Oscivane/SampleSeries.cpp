@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -106,7 +107,7 @@ void SampleSeries::fillRateStamps(const CComtradeFile &file, bool previousPeriod
     }
 }
 
-bool SampleSeries::binaryHasMissingMarker(const QString &revYear)
+bool SampleSeries::hasMissingMarkers(const QString &revYear)
 {
     bool ok = false;
     const int year = revYear.trimmed().toInt(&ok);
@@ -210,15 +211,18 @@ void SampleSeries::readRecords(QIODevice &data, int count, bool takeStamps, bool
     markMissing(int(read), count);
 }
 
-void SampleSeries::takeAsciiRow(const AsciiFieldScanner &scanner, qint32 *row, int index)
+void SampleSeries::takeAsciiRow(const AsciiFieldScanner &scanner, qint32 *row, int index,
+                                bool missingMarkers)
 {
+    const qint64 highest = missingMarkers ? asciiHighest : std::numeric_limits<qint32>::max();
+    const qint64 lowest = missingMarkers ? asciiLowest : std::numeric_limits<qint32>::min();
     const size_t channels = analogData.size() + statusData.size();
     for (size_t k = 0; k < channels; ++k) {
         const int field = int(k) + 2;
         // Judged on the whole value: a count beyond int is out of range,
         // not a valid 0; text that is no number is no reading either.
         const qint64 v = scanner.longValue(field);
-        const bool valid = v <= asciiHighest && v >= asciiLowest && scanner.isNumber(field);
+        const bool valid = v <= highest && v >= lowest && scanner.isNumber(field);
         row[k] = valid ? qint32(v) : 0;
         if (!valid && k < analogData.size())
             validBits[k]->clearBit(index);

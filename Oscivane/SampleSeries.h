@@ -52,10 +52,12 @@ public:
     static void fillRateStamps(const CComtradeFile &file, bool previousPeriod, qint64 *stamps,
                                qint64 total);
 
-    // Whether 0x8000 in a BINARY data file of this revision year marks a
-    // missing value: the marker came with the 1999 revision of the format,
-    // so in a file without a year, or of 1991, it is the sample -32768.
-    static bool binaryHasMissingMarker(const QString &revYear);
+    // Whether the data file of this revision year marks missing values:
+    // 0x8000 in BINARY, a count beyond -99999 .. 99998 in ASCII. The markers
+    // came with the 1999 revision of the format; in a file without a year,
+    // or of 1991, 0x8000 is the sample -32768 and the six-character ASCII
+    // counts run past 99999.
+    static bool hasMissingMarkers(const QString &revYear);
 
     // Bytes of one BINARY record: number, time stamp, the analog values and
     // the status words.
@@ -95,11 +97,12 @@ public:
     void readRecords(QIODevice &data, int count, bool takeStamps, bool missingMarker);
 
     // The channel values of one scanned ASCII line (fields 2 onwards) as a
-    // row for storeRows, for the sample at index. A value above 99998 or
-    // below -99999, an empty field or text that is no number marks a
-    // missing value: 0, with the validity bit of an analog channel cleared
-    // (status channels have none).
-    void takeAsciiRow(const AsciiFieldScanner &scanner, qint32 *row, int index);
+    // row for storeRows, for the sample at index. An empty field, text that
+    // is no number, a count beyond 32 bits and, with missingMarkers, a value
+    // above 99998 or below -99999 mark a missing value: 0, with the validity
+    // bit of an analog channel cleared (status channels have none).
+    void takeAsciiRow(const AsciiFieldScanner &scanner, qint32 *row, int index,
+                      bool missingMarkers);
 
     // Rows of channel values, one row of analogCount + digitalCount values
     // per sample, for the samples first .. first + rowCount - 1: analog

@@ -99,6 +99,8 @@ private slots:
     void lineCAtItsTimeAfterOpen();
     void lineCOnTheNearestSample_data();
     void lineCOnTheNearestSample();
+    void sixDigitCountsOfRevision1991_data();
+    void sixDigitCountsOfRevision1991();
 };
 
 void TestOpen::init()
@@ -484,4 +486,44 @@ void TestOpen::lineCOnTheNearestSample()
     file->PrepareDisplay();
     QCOMPARE(file->display.lineCTime, time);
     QCOMPARE(file->display.lineCDot, dot);
+}
+
+void TestOpen::sixDigitCountsOfRevision1991_data()
+{
+    QTest::addColumn<QByteArray>("station");
+    QTest::newRow("no revision year") << QByteArray("Relay,12");
+    QTest::newRow("1991") << QByteArray("Relay,12,1991");
+}
+
+// A relay of the 1991 revision writes counts of six characters, past
+// 99999: every one is a sample, none is missing.
+void TestOpen::sixDigitCountsOfRevision1991()
+{
+    QFETCH(QByteArray, station);
+    QTemporaryDir dir;
+    const QByteArray cfg = station + "\n"
+                                     "2,1A,1D\n"
+                                     "1,Ua,A,,kV,0.001,-500,0,0,999900\n"
+                                     "1,Trip,0\n"
+                                     "50\n"
+                                     "1\n"
+                                     "1000,4\n"
+                                     "04/03/1995,10:00:00.000\n"
+                                     "04/03/1995,10:00:00.001\n"
+                                     "ASCII\n";
+    const QByteArray dat = "1,0,271000,0\n2,1000,130999,1\n3,2000,999900,1\n4,3000,500,0\n";
+    QVERIFY(write(dir.path(), "rec.cfg", cfg));
+    QVERIFY(write(dir.path(), "rec.dat", dat));
+    auto file = newRecording();
+    QVERIFY2(file->Open(slashed(dir), "rec.dat"), qPrintable(file->errorText));
+    const AnalogChannel &ua = file->analogChannels.at(0);
+    QCOMPARE(ua.samples, (QVector<qint32>{271000, 130999, 999900, 500}));
+    QCOMPARE(ua.valid, QBitArray(4, true));
+    // Secondary values: count x 0.001 - 500; the name column shows the same.
+    double value = 0.0;
+    QVERIFY(ua.ValueAt(0, 2, &value));
+    QCOMPARE(value, -229.0);
+    QVERIFY(ua.ShowValueAt(2, 2, &value));
+    QCOMPARE(value, 499.9);
+    QCOMPARE(file->fullScales.at(0), 999900.0);
 }

@@ -158,6 +158,7 @@ private slots:
         QFETCH(bool, valid);
         auto file = std::make_unique<CComtradeFile>();
         configure(*file, 1, 3, true);
+        file->revYear = "1999";
         setRates(*file, {1000}, {1}, false);
         QVERIFY(writeData(*file, "1,0," + field + ",1,257,-3\n"));
         QVERIFY(file->ReadDataFile());
@@ -182,6 +183,7 @@ private slots:
         QFETCH(bool, stamped);
         auto file = std::make_unique<CComtradeFile>();
         configure(*file, 2, 1, true);
+        file->revYear = "1999";
         if (stamped) {
             file->isTimeStamped = true;
             file->stampedSampleCount = 4;
@@ -199,6 +201,56 @@ private slots:
         QCOMPARE(validPattern(file->analogChannels.at(1).valid), QString("1110"));
         QCOMPARE(statesOf(file->digitalChannels.at(0).states), (QVector<int>{0, 1, 0, 1}));
         QCOMPARE(file->timeStamps, (QVector<qint64>{0, 1000, 2000, 3000}));
+    }
+
+    // The missing-value range came with the 1999 revision: before it, and
+    // in a file without a year, every whole count of 32 bits is a sample
+    // (relays of that revision write six-character counts such as 271000).
+    // Fields that hold no count stay missing in every revision.
+    void asciiCountsByRevision_data()
+    {
+        QTest::addColumn<QString>("revision");
+        QTest::addColumn<bool>("stamped");
+        QTest::addColumn<QVector<qint32>>("samples");
+        QTest::addColumn<QString>("valid");
+        const QVector<qint32> all{271000, -130999, 99999, -100000, 2147483647, -2147483647 - 1,
+                                  0, 0, 0, 12};
+        const QVector<qint32> markers{0, 0, 0, 0, 0, 0, 0, 0, 0, 12};
+        for (bool stamped : {false, true}) {
+            const QByteArray reader = stamped ? ", time-stamped" : ", fixed rates";
+            QTest::newRow("no year" + reader) << "" << stamped << all << "1111110001";
+            QTest::newRow("1991" + reader) << "1991" << stamped << all << "1111110001";
+            QTest::newRow("1999" + reader) << "1999" << stamped << markers << "0000000001";
+            QTest::newRow("2013" + reader) << "2013" << stamped << markers << "0000000001";
+        }
+    }
+
+    void asciiCountsByRevision()
+    {
+        QFETCH(QString, revision);
+        QFETCH(bool, stamped);
+        QFETCH(QVector<qint32>, samples);
+        QFETCH(QString, valid);
+        const QList<QByteArray> fields{"271000", "-130999", "99999", "-100000", "2147483647",
+                                       "-2147483648", "2147483648", "", "abc", "12"};
+        auto file = std::make_unique<CComtradeFile>();
+        configure(*file, 1, 1, true);
+        file->revYear = revision;
+        if (stamped) {
+            file->isTimeStamped = true;
+            file->stampedSampleCount = fields.size();
+        } else {
+            setRates(*file, {1000}, {fields.size()}, false);
+        }
+        QByteArray text;
+        for (int i = 0; i < fields.size(); ++i)
+            text += QByteArray::number(i + 1) + ',' + QByteArray::number(i * 1000) + ','
+                    + fields.at(i) + ",1\n";
+        QVERIFY(writeData(*file, text));
+        QVERIFY(stamped ? file->ReadStampedDataFile() : file->ReadDataFile());
+        QCOMPARE(file->analogChannels.at(0).samples, samples);
+        QCOMPARE(validPattern(file->analogChannels.at(0).valid), valid);
+        QCOMPARE(statesOf(file->digitalChannels.at(0).states), QVector<int>(fields.size(), 1));
     }
 
     void binaryValues_data()
@@ -548,6 +600,7 @@ private slots:
     {
         auto file = std::make_unique<CComtradeFile>();
         configure(*file, 2, 1, true);
+        file->revYear = "1999";
         file->stampedSampleCount = 6;
         QVERIFY(writeData(*file, "1,0,99999,-99999,1\n"
                                  "2,1000,-100000,99998,100000\n"

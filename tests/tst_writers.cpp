@@ -255,6 +255,23 @@ private slots:
         QCOMPARE(readAll(dir.filePath("rec1.DAT")).toHex(), expected.toHex());
     }
 
+    void asciiDataFileWithoutMarkers()
+    {
+        // Before the 1999 revision every ASCII count is a sample: counts
+        // past 99999 are written as they are, and an invalid sample as an
+        // empty field (99999 would read back as a valid count).
+        auto rec = smallRecording();
+        rec->revYear.clear();
+        rec->analogChannels[0].samples[2] = 271000;
+        rec->analogChannels[1].samples[0] = -130999;
+        QTemporaryDir dir;
+        QVERIFY2(rec->SaveAs(tempDirPath(dir), "rec1.cfg"), qPrintable(rec->errorText));
+        QCOMPARE(readAll(dir.filePath("rec1.DAT")),
+                 QByteArray("     1,           0,   100,-130999,1,0\n"
+                            "     2,        1000,    -3,      ,0,0\n"
+                            "     3,        2000,271000, 32767,1,1\n"));
+    }
+
     void binaryStatusWords_data()
     {
         QTest::addColumn<int>("statusChannels");
