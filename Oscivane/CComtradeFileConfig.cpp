@@ -203,9 +203,17 @@ bool readFixedRates(CComtradeFile &file, ConfigLines &lines)
             break;
         file.segmentCounts[i] = std::max<qint32>(0, wholeNumber(endSample));
     }
-    // The last pair of neighbouring segments decides.
-    for (int k = 0; k + 1 < file.rateCount; ++k)
-        file.cumulativeEndSamp = qint64(file.segmentCounts.at(k + 1)) - file.segmentCounts.at(k) > 0;
+    // The last pair of neighbouring segments that differ decides. Equal end
+    // sample numbers are a segment without samples (recorders repeat the
+    // last one for unused rate lines), which says nothing about the form;
+    // pairs that are all equal read as counts.
+    if (file.rateCount >= 2)
+        file.cumulativeEndSamp = false;
+    for (int k = 0; k + 1 < file.rateCount; ++k) {
+        const qint64 step = qint64(file.segmentCounts.at(k + 1)) - file.segmentCounts.at(k);
+        if (step != 0)
+            file.cumulativeEndSamp = step > 0;
+    }
     return true;
 }
 

@@ -183,6 +183,22 @@ private slots:
         QTest::newRow("last pair decides")
             << QStringList{"3", "1000,500", "50,300", "25,400"} << false << true
             << R{1000, 50, 25} << C{500, 300, 400} << true << -1;
+        // Equal neighbours are a segment without samples and decide nothing:
+        // the last pair that differs does.
+        QTest::newRow("end samples repeated for unused rate lines")
+            << QStringList{"10", "1000,200", "1000,400", "1000,600", "1000,800", "1000,950",
+                           "1000,950", "1000,950", "1000,950", "1000,950", "1000,950"}
+            << false << true << R(10, 1000) << C{200, 400, 600, 800, 950, 950, 950, 950, 950, 950}
+            << true << -1;
+        QTest::newRow("equal pair before the last that differs")
+            << QStringList{"3", "1000,200", "1000,200", "1000,500"} << false << true
+            << R{1000, 1000, 1000} << C{200, 200, 500} << true << -1;
+        QTest::newRow("counts, then an equal pair")
+            << QStringList{"3", "1000,500", "50,300", "50,300"} << true << true
+            << R{1000, 50, 50} << C{500, 300, 300} << false << -1;
+        QTest::newRow("every pair equal: counts")
+            << QStringList{"2", "1000,500", "1000,500"} << true << true << R{1000, 1000}
+            << C{500, 500} << false << -1;
         QTest::newRow("one segment keeps the flag")
             << QStringList{"1", "1000,500"} << true << true << R{1000} << C{500} << true << -1;
         QTest::newRow("rate 0 ends the rate lines")

@@ -243,6 +243,38 @@ private slots:
         QCOMPARE(convert(*rec, op, arg), expected);
     }
 
+    void segmentsWithoutSamplesConvertAlike_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("zoom 1") << 1.0;
+        QTest::newRow("zoom 1.25") << 1.25;
+        QTest::newRow("zoom 1/2") << 0.5;
+    }
+
+    // Segments of no samples (rate lines a recorder repeats), before,
+    // between and after the others and at other rates, change no
+    // conversion: not within the recording, not before it, not after it.
+    void segmentsWithoutSamplesConvertAlike()
+    {
+        QFETCH(double, zoom);
+        auto plain = makeRecording({200, 150}, {1000, 500}, zoom, -100);
+        auto padded = makeRecording({0, 200, 0, 0, 150, 0}, {2000, 1000, 1000, 250, 500, 500}, zoom, -100);
+        QCOMPARE(padded->TotalDots(), plain->TotalDots());
+        QCOMPARE(padded->TotalWidth(), plain->TotalWidth());
+        for (int dot = -20; dot <= 360; ++dot) {
+            QCOMPARE(padded->DotToX(dot), plain->DotToX(dot));
+            QCOMPARE(padded->DotToTime(dot), plain->DotToTime(dot));
+        }
+        for (int x = -30; x <= plain->TotalWidth() + 30; ++x) {
+            QCOMPARE(padded->XToDot(x), plain->XToDot(x));
+            QCOMPARE(padded->XToTime(x), plain->XToTime(x));
+        }
+        for (int t = -130; t <= 430; ++t) {
+            QCOMPARE(padded->TimeToDot(t), plain->TimeToDot(t));
+            QCOMPARE(padded->TimeToX(t + 0.25), plain->TimeToX(t + 0.25));
+        }
+    }
+
     void wideCountsStayUnnarrowed()
     {
         auto rec = makeRecording({2000000000, 2000000000}, {1000, 1000});
