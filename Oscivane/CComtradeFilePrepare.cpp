@@ -131,6 +131,32 @@ void analyseSegment(CComtradeFile &file, int channels, qint64 first, int count, 
     }
 }
 
+// Line C keeps its time (a new recording object's is the trigger's) and
+// stands on the sample at that time; a time kept from a recording that this
+// one does not reach puts it at the trigger. A trigger before the first or
+// after the last sample puts it on that sample, at that sample's time, so
+// that the line, its values and its times name one sample of the recording.
+void placeLineC(CComtradeFile &file)
+{
+    WaveDisplayAttr &display = file.display;
+    const double first = file.XToTime(0);
+    const double end = file.XToTime(file.TotalWidth());
+    if (!(display.lineCTime >= first && display.lineCTime <= end))
+        display.lineCTime = display.triggerTime;
+    const int total = file.TotalDots();
+    int dot = -1;
+    if (total > 0 && display.lineCTime < first)
+        dot = 0;
+    else if (total > 0 && display.lineCTime > end)
+        dot = total - 1;
+    if (dot < 0) {
+        display.lineCDot = file.TimeToDot(truncateFiniteToInt(display.lineCTime));
+        return;
+    }
+    display.lineCDot = dot;
+    display.lineCTime = file.DotToTime(dot);
+}
+
 void computePhasors(CComtradeFile &file, int channels)
 {
     HarmonicAnalyzer analyzer;
@@ -166,12 +192,7 @@ void CComtradeFile::PrepareDisplay()
         channel.UpdateHasOne();
     prepareStatusMode(*this);
     display.triggerDot = TimeToDot(truncateFiniteToInt(display.triggerTime));
-    // Line C keeps its time (a new recording object's is the trigger's) and
-    // stands on the sample at that time; a time kept from a recording that
-    // this one does not reach puts it at the trigger.
-    if (!(display.lineCTime >= XToTime(0) && display.lineCTime <= XToTime(TotalWidth())))
-        display.lineCTime = display.triggerTime;
-    display.lineCDot = TimeToDot(truncateFiniteToInt(display.lineCTime));
+    placeLineC(*this);
     display.nameColumnWidth = settings->LeftMargin;
 
     for (AnalogChannel &channel : analogChannels)

@@ -98,6 +98,8 @@ private slots:
     void lineCAtItsTimeAfterOpen_data();
     void lineCAtItsTimeAfterOpen();
     void repeatedEndSamples();
+    void lineCOnTheNearestSample_data();
+    void lineCOnTheNearestSample();
     void sixDigitCountsOfRevision1991_data();
     void sixDigitCountsOfRevision1991();
 };
@@ -436,6 +438,52 @@ void TestOpen::lineCAtItsTimeAfterOpen()
     QCOMPARE(file->display.lineCTime, time);
     QCOMPARE(file->display.lineCDot, dot);
     // The main widget prepares the display once more: nothing moves.
+    file->PrepareDisplay();
+    QCOMPARE(file->display.lineCTime, time);
+    QCOMPARE(file->display.lineCDot, dot);
+}
+
+void TestOpen::lineCOnTheNearestSample_data()
+{
+    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<QByteArray>("trigger");
+    QTest::addColumn<double>("keptTime"); // NaN: a new recording object
+    QTest::addColumn<double>("time");
+    QTest::addColumn<double>("dot");
+    // Samples 1 ms apart from 50 ms after the trigger: 50 .. 53 ms.
+    const QByteArray late("10:00:00.050000");
+    const QByteArray early("10:00:00.000000");
+    QTest::newRow("trigger before the first sample") << late << early << qQNaN() << 50.0 << 0.0;
+    QTest::newRow("kept time beyond, trigger before")
+        << late << early << 500.0 << 50.0 << 0.0;
+    // Samples at -1000 .. -997 ms.
+    const QByteArray second("10:00:01.000000");
+    QTest::newRow("trigger after the last sample") << early << second << qQNaN() << -997.0 << 3.0;
+    QTest::newRow("kept time inside, trigger after") << early << second << -998.0 << -998.0 << 2.0;
+}
+
+// Where the trigger lies outside the recording, Line C opens on the sample
+// nearest to it, the first or the last, at that sample's time.
+void TestOpen::lineCOnTheNearestSample()
+{
+    QFETCH(QByteArray, start);
+    QFETCH(QByteArray, trigger);
+    QFETCH(double, keptTime);
+    QFETCH(double, time);
+    QFETCH(double, dot);
+    QTemporaryDir dir;
+    QByteArray cfg(goodCfg);
+    cfg.replace("04/03/2021,10:00:00.000000\n04/03/2021,10:00:00.001000\n",
+                "04/03/2021," + start + "\n04/03/2021," + trigger + "\n");
+    QVERIFY(write(dir.path(), "rec.cfg", cfg));
+    QVERIFY(write(dir.path(), "rec.dat", goodDat));
+    auto file = newRecording();
+    if (!std::isnan(keptTime))
+        file->display.lineCTime = keptTime;
+    QVERIFY2(file->Open(slashed(dir), "rec.dat"), qPrintable(file->errorText));
+    QCOMPARE(file->display.lineCTime, time);
+    QCOMPARE(file->display.lineCDot, dot);
+    QCOMPARE(file->DotToTime(int(dot)), int(time));
     file->PrepareDisplay();
     QCOMPARE(file->display.lineCTime, time);
     QCOMPARE(file->display.lineCDot, dot);
