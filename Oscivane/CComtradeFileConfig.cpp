@@ -86,6 +86,7 @@ bool readStationLine(CComtradeFile &file, ConfigLines &lines)
     QString text;
     if (!GetCsvField(line, 1, text))
         return false;
+    file.recDevIdText = text;
     file.recDevId = text.toInt();
     if (GetCsvField(line, 2, text))
         file.revYear = text;

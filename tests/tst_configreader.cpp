@@ -357,6 +357,38 @@ private slots:
             QCOMPARE(file->firstSampleOffsetMs, -100);
     }
 
+    void stationLine_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("idText");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("revision");
+        QTest::newRow("number") << "Station,7,1999" << "7" << 7 << "1999";
+        // Recorders write text ids; the number is what the text gives.
+        QTest::newRow("text") << "Station,IED123,1999" << "IED123" << 0 << "1999";
+        QTest::newRow("digits and text") << "Station,001(T),1999" << "001(T)" << 0 << "1999";
+        QTest::newRow("key and value")
+            << "Station,FID=R405-V2-Z005003,2013" << "FID=R405-V2-Z005003" << 0 << "2013";
+        QTest::newRow("leading zeros, no revision") << "Station,042" << "042" << 42 << "";
+        QTest::newRow("empty") << "Station,,1999" << "" << 0 << "1999";
+    }
+
+    void stationLine()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, idText);
+        QFETCH(int, id);
+        QFETCH(QString, revision);
+        CfgLines cfg;
+        cfg.station = line;
+        auto file = std::make_unique<CComtradeFile>();
+        QVERIFY(readConfig(*file, cfg.text()));
+        QCOMPARE(file->stationName, QString("Station"));
+        QCOMPARE(file->recDevIdText, idText);
+        QCOMPARE(file->recDevId, id);
+        QCOMPARE(file->revYear, revision);
+    }
+
     void timeBaseAndLineB()
     {
         CfgLines cfg;

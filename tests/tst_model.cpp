@@ -389,6 +389,7 @@ private slots:
         QCOMPARE(rec->startDateTime, rec->triggerDateTime);
         QVERIFY(rec->startDateTime >= before && rec->startDateTime <= after);
         QCOMPARE(rec->recDevId, -1);
+        QVERIFY(rec->recDevIdText.isEmpty());
         QVERIFY(rec->isAscii);
         QVERIFY(!rec->isTimeStamped && !rec->cumulativeEndSamp);
         QCOMPARE(rec->rateCount, 0);
@@ -404,6 +405,7 @@ private slots:
         src->headerText = "head\n";
         src->revYear = "1999";
         src->recDevId = 7;
+        src->recDevIdText = "007";
         src->lineFreq = 50;
         src->rateCount = 1;
         src->sampleRates = {1000};
@@ -460,6 +462,7 @@ private slots:
         QCOMPARE(dst->headerText, QString("head\n"));
         QCOMPARE(dst->revYear, QString("1999"));
         QCOMPARE(dst->recDevId, 7);
+        QCOMPARE(dst->recDevIdText, QString("007"));
         QCOMPARE(dst->sampleRates, src->sampleRates);
         QCOMPARE(dst->segmentCounts, src->segmentCounts);
         QCOMPARE(dst->timeStamps, src->timeStamps);
@@ -507,6 +510,7 @@ private slots:
         rec->hdrPath = rec->cfgPath = rec->datPath = rec->infPath = "p";
         rec->auxPath = "aux";
         rec->recDevId = 3;
+        rec->recDevIdText = "IED3";
         rec->totalChannels = rec->analogCount = rec->digitalCount = rec->rateCount = 1;
         rec->lineFreq = 60;
         rec->timeMult = 2;
@@ -538,6 +542,7 @@ private slots:
         QVERIFY(rec->hdrPath.isEmpty() && rec->cfgPath.isEmpty() && rec->datPath.isEmpty()
                 && rec->infPath.isEmpty());
         QCOMPARE(rec->recDevId, -1);
+        QVERIFY(rec->recDevIdText.isEmpty());
         QCOMPARE(rec->totalChannels + rec->analogCount + rec->digitalCount + rec->rateCount, 0);
         QCOMPARE(rec->lineFreq, 0.0);
         QCOMPARE(rec->timeMult, 0.0);
