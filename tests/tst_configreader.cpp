@@ -276,8 +276,20 @@ private slots:
             << "03/04/2021,12:30:15.000500" << 0 << at(2021, 3, 4, 500);
         QTest::newRow("no fraction") << "03/04/2021,12:30:15" << 0 << at(2021, 3, 4, 0);
         QTest::newRow("text after the time")
-            << "03/04/2021,12:30:15.5,+08" << 0 << at(2021, 3, 4, 5);
+            << "03/04/2021,12:30:15.5,+08" << 0 << at(2021, 3, 4, 500);
+        // One, two, four or five digits are a decimal fraction of a second.
+        QTest::newRow("five digits") << "03/04/2021,12:30:15.75011" << 0 << at(2021, 3, 4, 750);
+        QTest::newRow("five digits, small") << "03/04/2021,12:30:15.00999" << 0 << at(2021, 3, 4, 9);
+        QTest::newRow("four digits") << "03/04/2021,12:30:15.1234" << 0 << at(2021, 3, 4, 123);
+        QTest::newRow("four digits, short of a second")
+            << "03/04/2021,12:30:15.9999" << 0 << at(2021, 3, 4, 999);
         QTest::newRow("fraction 1000") << "03/04/2021,12:30:15.1000" << 0 << at(2021, 3, 4, 100);
+        QTest::newRow("two digits") << "03/04/2021,12:30:15.05" << 0 << at(2021, 3, 4, 50);
+        QTest::newRow("one digit") << "03/04/2021,12:30:15.5" << 0 << at(2021, 3, 4, 500);
+        QTest::newRow("one digit and a blank") << "03/04/2021,12:30:15.7 " << 0 << at(2021, 3, 4, 700);
+        QTest::newRow("three digits stay ms") << "03/04/2021,12:30:15.050" << 0 << at(2021, 3, 4, 50);
+        QTest::newRow("six digits stay us") << "03/04/2021,12:30:15.750110" << 0
+                                            << at(2021, 3, 4, 750);
         QTest::newRow("seven digits") << "03/04/2021,12:30:15.1234567" << 0 << at(2021, 3, 4, 123);
         QTest::newRow("nine digits") << "03/04/2021,12:30:15.987654321" << 0
                                      << at(2021, 3, 4, 987);
@@ -299,6 +311,21 @@ private slots:
         QVERIFY(file->startDateTime.isValid());
         QCOMPARE(file->startDateTime, expected);
         QCOMPARE(file->triggerDateTime, expected);
+    }
+
+    // Start and trigger with fractions of five and one digits: the first
+    // sample lies 750 ms before the trigger (930 ms, read as 75 and 5 ms).
+    void fractionsPlaceTheTrigger()
+    {
+        CfgLines cfg;
+        cfg.start = "03/04/2021,05:55:30.75011";
+        cfg.trigger = "03/04/2021,05:55:31.5";
+        auto file = std::make_unique<CComtradeFile>();
+        QVERIFY(readConfig(*file, cfg.text()));
+        QCOMPARE(file->startDateTime.time(), QTime(5, 55, 30, 750));
+        QCOMPARE(file->triggerDateTime.time(), QTime(5, 55, 31, 500));
+        QCOMPARE(file->firstSampleOffsetMs, -750);
+        QCOMPARE(file->display.lineBTime, -750.0);
     }
 
     // A date the setting's order cannot hold (d1 or d2 above 12) is read in
