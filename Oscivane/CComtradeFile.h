@@ -42,6 +42,11 @@ public:
     QString headerText;
     QString stationName;
     qint32 recDevId = -1;
+    // The recording device identification as the configuration gives it:
+    // recorders write text ("IED123", "001(T)"), of which recDevId holds
+    // only the number. The writers write it back where it still reads as
+    // recDevId, so that a saved copy keeps the recorder's id.
+    QString recDevIdText;
     qint32 totalChannels = 0;
     qint32 analogCount = 0;
     qint32 digitalCount = 0;

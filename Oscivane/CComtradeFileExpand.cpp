@@ -65,6 +65,28 @@ auto heldValue(const Container &series, qint64 index) -> decltype(series.at(0))
     return series.at(series.size() - 1);
 }
 
+// The nearest segment before or after l that holds samples, or -1. A
+// segment without samples (an unused rate line) takes no time, so the
+// expansion looks past it for the neighbours it continues from and meets.
+int previousWithSamples(const CComtradeFile &file, int l)
+{
+    for (int k = std::min(l, file.segmentCounts.size()) - 1; k >= 0; --k) {
+        if (file.segmentCounts.at(k) > 0)
+            return k;
+    }
+    return -1;
+}
+
+int nextWithSamples(const CComtradeFile &file, int l)
+{
+    const int segments = std::min(file.rateCount, file.segmentCounts.size());
+    for (int k = l + 1; k < segments; ++k) {
+        if (file.segmentCounts.at(k) > 0)
+            return k;
+    }
+    return -1;
+}
+
 // The run of one low-rate segment: n stored values at position, to become
 // count samples at 600 Hz from time t0 on.
 struct Run
@@ -77,8 +99,9 @@ struct Run
 
 // The new sample count of segment l (starting at sample p0): the span up to
 // the next segment's first sample (or the last sample) times 600 per
-// second, one more for the last segment. False when it gives no samples,
-// more than 600 per stored value, or more than a recording can hold.
+// second, one more for the last segment that holds samples. False when it
+// gives no samples, more than 600 per stored value, or more than a
+// recording can hold.
 bool plannedRun(const CComtradeFile &file, int l, qint64 p0, Run &run)
 {
     const QVector<qint64> &stamps = file.timeStamps;
@@ -93,7 +116,7 @@ bool plannedRun(const CComtradeFile &file, int l, qint64 p0, Run &run)
     if (__builtin_sub_overflow(t1, t0, &span) || __builtin_mul_overflow(span, qint64(12), &scaled))
         return false;
     qint64 m = qint64(double(scaled) * 50.0 / 1000000.0);
-    if (l >= file.rateCount - 1)
+    if (nextWithSamples(file, l) < 0)
         ++m;
     // A stored value stands for at most one second (a rate of 1 Hz or
     // more): stamps that claim more would turn a small file into gigabytes.
@@ -169,18 +192,21 @@ bool expandSegment(CComtradeFile &file, int l, qint64 p0, const double *table, q
 
     // Between two high-rate segments the phase drifts from the end of the
     // one before to the start of the one after.
-    const bool follows = l >= 1 && l < file.rateCount - 1 && l + 1 < file.sampleRates.size()
-                         && file.sampleRates.at(l + 1) > 50.0;
+    const int before = previousWithSamples(file, l);
+    const int after = nextWithSamples(file, l);
+    const bool follows = before >= 0 && after >= 0 && after < file.sampleRates.size()
+                         && file.sampleRates.at(after) > 50.0;
     const int stride = phaseStride(file.analogCount);
     const int channels = std::min(stride, file.analogChannels.size());
     const SineTable sine;
     QVector<qint32> trace(run.count);
     for (int c = 0; c < channels; ++c) {
         const double phi =
-            l >= 1 ? finiteOrZero(tableAt(table, tableSize, (qint64(l - 1) * stride + c) * 2 + 1)) : 0.0;
+            before >= 0 ? finiteOrZero(tableAt(table, tableSize, (qint64(before) * stride + c) * 2 + 1))
+                        : 0.0;
         double step = 0.0;
         if (follows) {
-            const double next = tableAt(table, tableSize, (qint64(l + 1) * stride + c) * 2);
+            const double next = tableAt(table, tableSize, (qint64(after) * stride + c) * 2);
             step = finiteOrZero((next - phi + 360.0) / run.n);
         }
         expandAnalog(file.analogChannels[c], run, phi, step, sine, trace);

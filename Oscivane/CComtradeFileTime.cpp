@@ -132,7 +132,11 @@ Q_ALWAYS_INLINE SegmentAt walkSegments(const CComtradeFile &rec, int limit, Test
             if constexpr (walk == Walk::rated)
                 at.segmentMs = duration(at.n, at.rate, hasRate);
         }
-        if ((walk != Walk::rated || hasRate) && test(at))
+        // A segment without samples (a rate line a recorder repeats) holds
+        // no dot, pixel or time of its own: it is never the one found, so
+        // that a place before the first sample takes the rate of the first
+        // segment that has samples.
+        if (at.n > 0 && (walk != Walk::rated || hasRate) && test(at))
             return withFound(at);
         at.dots += at.n;
         if constexpr (timed) {

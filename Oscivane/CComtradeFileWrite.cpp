@@ -85,6 +85,16 @@ void appendDigitalLine(QTextStream &out, const DigitalChannel &ch)
         << int(ch.normalState) << '\n';
 }
 
+// The recording device identification as written: the text read from the
+// configuration while it still stands for recDevId, else the number (a
+// recording built or changed in memory).
+QString recDevIdField(const CComtradeFile &rec)
+{
+    if (!rec.recDevIdText.isEmpty() && rec.recDevIdText.toInt() == rec.recDevId)
+        return rec.recDevIdText;
+    return QString::number(rec.recDevId);
+}
+
 // The configuration text. The counts line is formed from the channel lists,
 // which are what the channel lines and the data file hold.
 void appendConfig(const CComtradeFile &rec, QString &text, bool withChannels, bool runningTotal)
@@ -93,7 +103,7 @@ void appendConfig(const CComtradeFile &rec, QString &text, bool withChannels, bo
     QTextStream out(&built);
     const int analog = rec.analogChannels.size();
     const int digital = rec.digitalChannels.size();
-    out << rec.stationName << ',' << rec.recDevId << ',' << rec.revYear << ",\n";
+    out << rec.stationName << ',' << recDevIdField(rec) << ',' << rec.revYear << ",\n";
     out << analog + digital << ',' << analog << "A," << digital << "D\n";
     if (withChannels) {
         for (int i = 0; i < analog; ++i)
@@ -141,7 +151,7 @@ QString configProblem(const CComtradeFile &rec)
         if (rec.sampleRates.at(i) == 0.0 && rec.segmentCounts.at(i) > 0)
             return CComtradeFile::tr("Sampling rate %1 is 0 but holds samples").arg(i + 1);
     }
-    QStringList fields{rec.stationName, rec.revYear};
+    QStringList fields{rec.stationName, recDevIdField(rec), rec.revYear};
     for (const AnalogChannel &ch : rec.analogChannels)
         fields << ch.chId << ch.phaseId << ch.circuit << ch.fileUnit;
     for (const DigitalChannel &ch : rec.digitalChannels)

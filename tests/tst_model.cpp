@@ -243,6 +243,38 @@ private slots:
         QCOMPARE(convert(*rec, op, arg), expected);
     }
 
+    void segmentsWithoutSamplesConvertAlike_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("zoom 1") << 1.0;
+        QTest::newRow("zoom 1.25") << 1.25;
+        QTest::newRow("zoom 1/2") << 0.5;
+    }
+
+    // Segments of no samples (rate lines a recorder repeats), before,
+    // between and after the others and at other rates, change no
+    // conversion: not within the recording, not before it, not after it.
+    void segmentsWithoutSamplesConvertAlike()
+    {
+        QFETCH(double, zoom);
+        auto plain = makeRecording({200, 150}, {1000, 500}, zoom, -100);
+        auto padded = makeRecording({0, 200, 0, 0, 150, 0}, {2000, 1000, 1000, 250, 500, 500}, zoom, -100);
+        QCOMPARE(padded->TotalDots(), plain->TotalDots());
+        QCOMPARE(padded->TotalWidth(), plain->TotalWidth());
+        for (int dot = -20; dot <= 360; ++dot) {
+            QCOMPARE(padded->DotToX(dot), plain->DotToX(dot));
+            QCOMPARE(padded->DotToTime(dot), plain->DotToTime(dot));
+        }
+        for (int x = -30; x <= plain->TotalWidth() + 30; ++x) {
+            QCOMPARE(padded->XToDot(x), plain->XToDot(x));
+            QCOMPARE(padded->XToTime(x), plain->XToTime(x));
+        }
+        for (int t = -130; t <= 430; ++t) {
+            QCOMPARE(padded->TimeToDot(t), plain->TimeToDot(t));
+            QCOMPARE(padded->TimeToX(t + 0.25), plain->TimeToX(t + 0.25));
+        }
+    }
+
     void wideCountsStayUnnarrowed()
     {
         auto rec = makeRecording({2000000000, 2000000000}, {1000, 1000});
@@ -357,6 +389,7 @@ private slots:
         QCOMPARE(rec->startDateTime, rec->triggerDateTime);
         QVERIFY(rec->startDateTime >= before && rec->startDateTime <= after);
         QCOMPARE(rec->recDevId, -1);
+        QVERIFY(rec->recDevIdText.isEmpty());
         QVERIFY(rec->isAscii);
         QVERIFY(!rec->isTimeStamped && !rec->cumulativeEndSamp);
         QCOMPARE(rec->rateCount, 0);
@@ -372,6 +405,7 @@ private slots:
         src->headerText = "head\n";
         src->revYear = "1999";
         src->recDevId = 7;
+        src->recDevIdText = "007";
         src->lineFreq = 50;
         src->rateCount = 1;
         src->sampleRates = {1000};
@@ -428,6 +462,7 @@ private slots:
         QCOMPARE(dst->headerText, QString("head\n"));
         QCOMPARE(dst->revYear, QString("1999"));
         QCOMPARE(dst->recDevId, 7);
+        QCOMPARE(dst->recDevIdText, QString("007"));
         QCOMPARE(dst->sampleRates, src->sampleRates);
         QCOMPARE(dst->segmentCounts, src->segmentCounts);
         QCOMPARE(dst->timeStamps, src->timeStamps);
@@ -475,6 +510,7 @@ private slots:
         rec->hdrPath = rec->cfgPath = rec->datPath = rec->infPath = "p";
         rec->auxPath = "aux";
         rec->recDevId = 3;
+        rec->recDevIdText = "IED3";
         rec->totalChannels = rec->analogCount = rec->digitalCount = rec->rateCount = 1;
         rec->lineFreq = 60;
         rec->timeMult = 2;
@@ -506,6 +542,7 @@ private slots:
         QVERIFY(rec->hdrPath.isEmpty() && rec->cfgPath.isEmpty() && rec->datPath.isEmpty()
                 && rec->infPath.isEmpty());
         QCOMPARE(rec->recDevId, -1);
+        QVERIFY(rec->recDevIdText.isEmpty());
         QCOMPARE(rec->totalChannels + rec->analogCount + rec->digitalCount + rec->rateCount, 0);
         QCOMPARE(rec->lineFreq, 0.0);
         QCOMPARE(rec->timeMult, 0.0);

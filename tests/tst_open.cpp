@@ -97,6 +97,7 @@ private slots:
     void innerLowRateSegmentOfEndSamples();
     void lineCAtItsTimeAfterOpen_data();
     void lineCAtItsTimeAfterOpen();
+    void repeatedEndSamples();
     void lineCOnTheNearestSample_data();
     void lineCOnTheNearestSample();
     void sixDigitCountsOfRevision1991_data();
@@ -526,4 +527,47 @@ void TestOpen::sixDigitCountsOfRevision1991()
     QVERIFY(ua.ShowValueAt(2, 2, &value));
     QCOMPARE(value, 499.9);
     QCOMPARE(file->fullScales.at(0), 999900.0);
+}
+
+// A relay fills its unused rate lines with the last end sample number: ten
+// lines for 950 samples at 1000 Hz, the last six equal. They are segments
+// without samples: the recording has its 950 samples, 1 ms apart, and
+// saves and opens again as it was.
+void TestOpen::repeatedEndSamples()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeRateRecording(dir.path(),
+                               "10\n1000,200\n1000,400\n1000,600\n1000,800\n1000,950\n"
+                               "1000,950\n1000,950\n1000,950\n1000,950\n1000,950\n",
+                               950));
+    auto file = newRecording();
+    QVERIFY2(file->Open(slashed(dir), "rec.dat"), qPrintable(file->errorText));
+    QVERIFY(file->cumulativeEndSamp);
+    QCOMPARE(file->segmentCounts, (QVector<qint32>{200, 200, 200, 200, 150, 0, 0, 0, 0, 0}));
+    QCOMPARE(file->TotalDots(), 950);
+    QCOMPARE(file->analogChannels.at(0).samples.size(), 950);
+    QCOMPARE(file->analogChannels.at(0).samples.at(949), 949 % 7);
+    for (int i = 0; i < 950; ++i)
+        QCOMPARE(file->timeStamps.at(i), qint64(i) * 1000);
+    // The first sample lies 1 ms before the trigger; the last at 948 ms.
+    QCOMPARE(file->DotToTime(949), 948);
+    QCOMPARE(file->TimeToDot(948), 949);
+    for (int k = 5; k < 10; ++k) {
+        QCOMPARE(file->SegmentStartTime(k), 949);
+        QCOMPARE(file->SegmentEndX(k), 1900);
+    }
+    QCOMPARE(file->TotalWidth(), 1900);
+    QCOMPARE(file->DotToX(949), 1898);
+    QCOMPARE(file->XToDot(1898), 949.0);
+    QCOMPARE(file->XToTime(1900), 949.0);
+    QCOMPARE(file->TimeToX(949.0), 1900);
+    QCOMPARE(file->display.lineCDot, 1.0);
+
+    QTemporaryDir copy;
+    QVERIFY2(file->SaveAs(slashed(copy), "rec"), qPrintable(file->errorText));
+    auto back = newRecording();
+    QVERIFY2(back->Open(slashed(copy), "rec.dat"), qPrintable(back->errorText));
+    QCOMPARE(back->TotalDots(), 950);
+    QCOMPARE(back->analogChannels.at(0).samples, file->analogChannels.at(0).samples);
+    QCOMPARE(back->timeStamps, file->timeStamps);
 }

@@ -166,6 +166,41 @@ private slots:
                                           "-200,0,32767|111"));
     }
 
+    void recorderIdReadsBack_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<int>("number");
+        QTest::newRow("text") << "IED123" << 0;
+        QTest::newRow("digits and text") << "001(T)" << 0;
+        QTest::newRow("key and value") << "FID=R405-V2-Z005003" << 0;
+        QTest::newRow("number") << "42" << 42;
+    }
+
+    // A recorder's id is text: a saved copy keeps it as the recorder wrote
+    // it, and its number, where it has one.
+    void recorderIdReadsBack()
+    {
+        QFETCH(QString, id);
+        QFETCH(int, number);
+        QTemporaryDir dir;
+        QStringList lines = smallConfigLines();
+        lines[0] = "S1," + id + ",1999";
+        QVERIFY(testsupport::writeFile(dir.filePath("in.CFG"), joinLines(lines).toUtf8()));
+        QVERIFY(testsupport::writeFile(dir.filePath("in.DAT"), "1,0,100,-200,1,0\n"
+                                                               "2,1000,-3,0,0,0\n"
+                                                               "3,2000,7,32767,1,1\n"));
+        auto rec = readBack(dir.filePath("in.CFG"), dir.filePath("in.DAT"));
+        QVERIFY(rec);
+        QCOMPARE(rec->recDevIdText, id);
+        QCOMPARE(rec->recDevId, number);
+        QVERIFY(rec->SaveAs(tempDirPath(dir), "out"));
+        QCOMPARE(readAll(dir.filePath("out.CFG")).split('\n').first(), ("S1," + id + ",1999,").toUtf8());
+        auto back = readBack(dir.filePath("out.CFG"), dir.filePath("out.DAT"));
+        QVERIFY(back);
+        QCOMPARE(back->recDevIdText, id);
+        QCOMPARE(back->recDevId, number);
+    }
+
     void datesReadBack_data()
     {
         QTest::addColumn<QDateTime>("when");

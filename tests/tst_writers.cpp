@@ -32,6 +32,13 @@ void applyVariant(const QString &variant, CComtradeFile &rec)
         rec.isAscii = false;
     } else if (variant == "timeMult") {
         rec.timeMult = 0.001;
+    } else if (variant == "textId") {
+        rec.recDevIdText = "IED123";
+        rec.recDevId = 0;
+    } else if (variant == "digitsId") {
+        rec.recDevIdText = "005";
+    } else if (variant == "changedId") {
+        rec.recDevIdText = "IED123";
     }
 }
 
@@ -84,6 +91,14 @@ private slots:
         lines = base;
         lines[12] = "0.001";
         QTest::newRow("time multiplier") << "timeMult" << lines;
+        // The recorder's id as the configuration gave it, while it still
+        // stands for recDevId; else the number.
+        lines = base;
+        lines[0] = "S1,IED123,1999,";
+        QTest::newRow("text id") << "textId" << lines;
+        lines[0] = "S1,005,1999,";
+        QTest::newRow("id of digits") << "digitsId" << lines;
+        QTest::newRow("id changed to a number") << "changedId" << base;
     }
 
     void configText()
