@@ -16,6 +16,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -182,11 +183,27 @@ void explainConfigFailure(CComtradeFile &rec)
         rec.errorText = CComtradeFile::tr("Config File Read Failed") + rec.cfgPath;
 }
 
-void prepareLoaded(CComtradeFile &rec)
+// Reads the data with read, then expands and prepares the recording. Memory
+// that runs out on the way ends the open like a failed read, as it does
+// for Open: false, the recording reset, the reason naming what the step
+// needed; the process goes on.
+template <typename Read>
+bool readAndPrepare(CComtradeFile &rec, Read read)
 {
-    if (CWaveToolEnv::Instance()->Extensive)
-        rec.ExpandLowRateSegments();
-    rec.PrepareDisplay();
+    SampleSeries::Sizing sizing;
+    try {
+        if (!read()) {
+            rec.Reset();
+            return false;
+        }
+        SampleSeries::expandLowRate(rec, sizing);
+        SampleSeries::prepareDisplay(rec, sizing);
+        return true;
+    } catch (const std::bad_alloc &) {
+        rec.errorText = SampleSeries::outOfMemoryText(rec, sizing);
+    }
+    rec.Reset();
+    return false;
 }
 
 // The label file of the data directory; where the file system tells case
@@ -255,12 +272,7 @@ bool CComtradeFile::OpenBareDataFile(const QString &dataPath)
         return false;
     datPath = dataPath;
     setStartFromFileName(*this, dataPath);
-    if (!ReadBareDataFile()) {
-        Reset();
-        return false;
-    }
-    prepareLoaded(*this);
-    return true;
+    return readAndPrepare(*this, [this] { return ReadBareDataFile(); });
 }
 
 bool CComtradeFile::OpenBareRecording(const QString &dataPath, const QString &configPath)
@@ -298,13 +310,12 @@ bool CComtradeFile::OpenWithLabels(const QString &dataDir, const QString &dataFi
         return false;
     }
     datPath = dataDir + QLatin1Char('/') + dataFileName;
-    if (!ReadBareDataFile()) {
-        Reset();
-        return false;
-    }
-    readLabelsOf(*this);
-    prepareLoaded(*this);
-    return true;
+    return readAndPrepare(*this, [this] {
+        if (!ReadBareDataFile())
+            return false;
+        readLabelsOf(*this);
+        return true;
+    });
 }
 
 void CComtradeFile::SelectChannels(const QList<int> &analogNumbers,

@@ -2,7 +2,9 @@
 
 #include "AsciiFieldScanner.h"
 #include "CComtradeFile.h"
+#include "CWaveToolEnv.h"
 #include "DataRecordReader.h"
+#include "SegmentExpansion.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -51,6 +53,66 @@ qint64 SampleSeries::seriesBytes(qint64 count, qint64 analogCount, qint64 digita
     return n * (8 + 4 * analogCount + digitalCount) + analogCount * ((n + 7) / 8);
 }
 
+qint64 SampleSeries::phasorBytes(qint64 count, qint64 analogCount)
+{
+    return 4 * qint64(sizeof(double)) * std::max<qint64>(0, count) * std::max<qint64>(0, analogCount);
+}
+
+qint64 SampleSeries::mebibytes(qint64 bytes)
+{
+    const qint64 mebibyte = qint64(1) << 20;
+    return (std::max<qint64>(0, bytes) + mebibyte - 1) / mebibyte;
+}
+
+qint64 SampleSeries::phasorPeakBytes(const CComtradeFile &file)
+{
+    const qint64 channels =
+        std::max(0, std::min({file.analogCount, CComtradeFile::maxChannels, file.analogChannels.size()}));
+    // A segment is analysed from an input of doubles into four result
+    // arrays of doubles.
+    qint64 largest = 0;
+    for (int k = 0; k < file.segmentLimit(); ++k) {
+        if (IsAnalysedSegment(file.segmentCount(k), file.sampleRates.at(k)))
+            largest = std::max<qint64>(largest, file.segmentCount(k));
+    }
+    return seriesBytes(file.timeStamps.size(), file.analogCount, file.digitalCount)
+           + phasorBytes(file.totalDotCount(), channels) + 5 * qint64(sizeof(double)) * largest;
+}
+
+void SampleSeries::expandLowRate(CComtradeFile &file, Sizing &sizing)
+{
+    if (!CWaveToolEnv::Instance()->Extensive)
+        return;
+    sizing.step = Sizing::Expansion;
+    sizing.bytes = std::max(seriesBytes(file.timeStamps.size(), file.analogCount, file.digitalCount),
+                            ExpansionPeakBytes(file));
+    file.ExpandLowRateSegments();
+}
+
+void SampleSeries::prepareDisplay(CComtradeFile &file, Sizing &sizing)
+{
+    sizing.step = Sizing::Preparation;
+    sizing.bytes = CWaveToolEnv::Instance()->BaseCompute && !file.isTimeStamped
+                       ? phasorPeakBytes(file)
+                       : seriesBytes(file.timeStamps.size(), file.analogCount, file.digitalCount);
+    file.PrepareDisplay();
+}
+
+QString SampleSeries::outOfMemoryText(const CComtradeFile &file, const Sizing &sizing)
+{
+    // While the samples are read the series of the configured samples are
+    // sized; the count is known only once the reader has taken the rate
+    // lines.
+    const qint64 samples =
+        file.isTimeStamped ? qint64(file.stampedSampleCount) : file.totalDotCount();
+    const qint64 bytes = sizing.step == Sizing::Samples
+                             ? seriesBytes(samples, file.analogCount, file.digitalCount)
+                             : sizing.bytes;
+    return CComtradeFile::tr("not enough memory to open %1: %2 MiB needed")
+        .arg(file.datPath)
+        .arg(mebibytes(bytes));
+}
+
 bool SampleSeries::checkCount(CComtradeFile &file, qint64 count)
 {
     if (count > MaxSamples) {
@@ -63,14 +125,13 @@ bool SampleSeries::checkCount(CComtradeFile &file, qint64 count)
     const qint64 bytes = seriesBytes(count, file.analogCount, file.digitalCount);
     if (bytes <= MaxSeriesBytes)
         return true;
-    const qint64 mebibyte = qint64(1) << 20;
     file.errorText = CComtradeFile::tr("Too many samples: the configuration gives %1 samples of "
                                        "%2 channels, %3 MiB of series; a recording takes at "
                                        "most %4 MiB")
                          .arg(count)
                          .arg(qint64(file.analogCount) + file.digitalCount)
-                         .arg((bytes + mebibyte - 1) / mebibyte)
-                         .arg(MaxSeriesBytes / mebibyte);
+                         .arg(mebibytes(bytes))
+                         .arg(mebibytes(MaxSeriesBytes));
     return false;
 }
 

@@ -21,18 +21,45 @@ public:
     // The most samples a recording may have: the largest series of 64-bit
     // entries (time stamps) that a Qt container can hold.
     static constexpr qint64 MaxSamples = (qint64(0x7fffffff) - 64) / 8;
-    // The most all series of a recording may take together (samples,
-    // validity bits, states and time stamps), judged on what the
-    // configuration asks for, not on what the data file holds: a recorder
-    // that stopped writing part way leaves a short file whose samples are
-    // kept, while a configuration of a few lines cannot have gigabytes
-    // sized. 4 GiB on 64-bit systems, 1 GiB where the address space is
-    // 32-bit. The phasor series of the display preparation come on top.
+    // The most an open may hold at its peak: all series of the recording
+    // (samples, validity bits, states and time stamps) after the low-rate
+    // expansion, and the phasor series of the display preparation. Judged
+    // on what the configuration asks for, not on what the data file holds:
+    // a recorder that stopped writing part way leaves a short file whose
+    // samples are kept, while a configuration of a few lines cannot have
+    // gigabytes sized. 4 GiB on 64-bit systems, 1 GiB where the address
+    // space is 32-bit. Past it the series are not read, the expansion is not
+    // made and the phasors are not computed.
     static constexpr qint64 MaxSeriesBytes =
         sizeof(void *) >= 8 ? qint64(4) << 30 : qint64(1) << 30;
 
     // Bytes the series of count samples take for the given channels.
     static qint64 seriesBytes(qint64 count, qint64 analogCount, qint64 digitalCount);
+    // Bytes the four phasor series (one double per sample each) of count
+    // samples take for the given analog channels.
+    static qint64 phasorBytes(qint64 count, qint64 analogCount);
+    // Bytes in MiB, rounded up.
+    static qint64 mebibytes(qint64 bytes);
+    // What the display preparation holds at its peak when it computes the
+    // phasors, in bytes: the recording's series, the four phasor series of
+    // its analog channels and the arrays of the largest segment analysed.
+    static qint64 phasorPeakBytes(const CComtradeFile &file);
+
+    // The steps of an open that size series, and what the one under way may
+    // hold at its peak, for the message when memory runs out in it.
+    struct Sizing
+    {
+        enum Step { Samples, Expansion, Preparation };
+        Step step = Samples;
+        qint64 bytes = 0; // the expansion's or the preparation's peak
+    };
+    // The low-rate expansion when the settings ask for it, noted in sizing.
+    static void expandLowRate(CComtradeFile &file, Sizing &sizing);
+    // The display preparation, noted in sizing.
+    static void prepareDisplay(CComtradeFile &file, Sizing &sizing);
+    // The reason of an open that ran out of memory in the step of sizing:
+    // the data file and the MiB the step needed.
+    static QString outOfMemoryText(const CComtradeFile &file, const Sizing &sizing);
 
     // Whether count samples of the recording's channels may be sized: at
     // most MaxSamples and MaxSeriesBytes. On refusal the recording's
