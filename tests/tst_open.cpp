@@ -2,6 +2,7 @@
 // failures and their messages, what a failed open keeps.
 #include "CComtradeFile.h"
 #include "CWaveToolEnv.h"
+#include "StampedFixtures.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -102,6 +103,8 @@ private slots:
     void endSampleFormSettledByTheData();
     void lineCOnTheNearestSample_data();
     void lineCOnTheNearestSample();
+    void jitteringStamps_data();
+    void jitteringStamps();
     void sixDigitCountsOfRevision1991_data();
     void sixDigitCountsOfRevision1991();
 };
@@ -577,6 +580,61 @@ void TestOpen::sixDigitCountsOfRevision1991()
     QVERIFY(ua.ShowValueAt(2, 2, &value));
     QCOMPARE(value, 499.9);
     QCOMPARE(file->fullScales.at(0), 999900.0);
+}
+
+void TestOpen::jitteringStamps_data()
+{
+    QTest::addColumn<QVector<qint64>>("stamps");
+    QTest::addColumn<qint64>("scale");
+    QTest::addColumn<QByteArray>("timeMult");
+    QTest::addColumn<int>("triggerSample");
+    QTest::addColumn<int>("triggerMs"); // after the first sample
+    using namespace stampedfixtures;
+    // The trigger 3 ms after sample 10354 (345114.351 ms).
+    QTest::newRow("30 Hz, 20,700 samples") << thirtyHertzStamps() << qint64(1) << QByteArray("1")
+                                           << 10354 << 345117;
+    // The trigger 0.001 ms after sample 680 (849.999 ms).
+    QTest::newRow("800 Hz, 1,360 samples") << eightHundredHertzStamps() << qint64(1)
+                                           << QByteArray("1") << 680 << 850;
+    // The same stamps in nanoseconds, with the multiplier that says so.
+    QTest::newRow("800 Hz, stamps in ns") << eightHundredHertzStamps() << qint64(1000)
+                                          << QByteArray("0.001") << 680 << 850;
+}
+
+// Stamps that jitter by a microsecond keep one segment: every sample's time
+// stays within 1 ms of its stamp (times the multiplier) less the trigger's
+// time, to the last sample, and Line C opens on the sample nearest the
+// trigger.
+void TestOpen::jitteringStamps()
+{
+    QFETCH(QVector<qint64>, stamps);
+    QFETCH(qint64, scale);
+    QFETCH(QByteArray, timeMult);
+    QFETCH(int, triggerSample);
+    QFETCH(int, triggerMs);
+    QTemporaryDir dir;
+    QVERIFY(stampedfixtures::writeStampedRecording(dir.path(), "rec", stamps, triggerMs, scale,
+                                                   timeMult));
+    auto file = newRecording();
+    QVERIFY2(file->Open(slashed(dir), "rec.dat"), qPrintable(file->errorText));
+    QCOMPARE(file->firstSampleOffsetMs, -triggerMs);
+    const int samples = stamps.size();
+    for (int i = 0; i < std::min(file->TotalDots(), samples); ++i) {
+        const double stampMs = double(stamps.at(i)) / 1000.0 - triggerMs;
+        if (std::fabs(file->DotToTime(i) - stampMs) > 1.0)
+            QFAIL(qPrintable(QString("sample %1 at %2 ms, its stamp at %3 ms")
+                                 .arg(i)
+                                 .arg(file->DotToTime(i))
+                                 .arg(stampMs)));
+    }
+    QCOMPARE(file->display.lineCDot, double(triggerSample));
+    QCOMPARE(file->display.lineCTime, 0.0);
+    QCOMPARE(file->display.triggerDot, double(triggerSample));
+    QCOMPARE(file->rateCount, 1);
+    QCOMPARE(file->TotalDots(), samples - 1);
+    // The last sample lies where the segment ends.
+    const double lastMs = double(stamps.last()) / 1000.0 - triggerMs;
+    QVERIFY(std::fabs(file->SegmentEndTime(0) - lastMs) <= 1.0);
 }
 
 // A relay fills its unused rate lines with the last end sample number: ten
