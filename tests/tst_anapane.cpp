@@ -151,6 +151,7 @@ private slots:
     void printGrid();
     void timeGrid();
     void timeGridWithoutRate();
+    void timeGridOfManySegments();
     void bandGrid();
     void valueReadout();
     void mouseLine();
@@ -1062,6 +1063,30 @@ void TestAnalogPane::timeGridWithoutRate()
     view.pane->DrawTimeGrid(&again);
     view.rec->sampleRates[1] = std::nan("");
     view.pane->DrawTimeGrid(&again);
+}
+
+void TestAnalogPane::timeGridOfManySegments()
+{
+    // 60 segments of one sample at 1500 Hz, the first at the trigger: sample
+    // k lies at 2k/3 ms and x 2k, so the 10 ms lines fall on samples 15, 30
+    // and 45. Rounding each segment to a whole millisecond before the next
+    // would put them 10 samples apart.
+    TestRecording plan;
+    plan.counts = QVector<int>(60, 1);
+    plan.rates = QVector<double>(60, 1500.0);
+    plan.firstSampleOffsetMs = 0;
+    View view(plan);
+    CWaveToolEnv *env = CWaveToolEnv::Instance();
+    env->ShowVertGrid = true;
+    QImage image(120, 50, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    view.pane->DrawTimeGrid(&painter);
+    painter.end();
+    for (int x = 0; x < 120; ++x) {
+        const bool line = !indexesOf(pixelColumn(image, x), env->GridColor).isEmpty();
+        QCOMPARE(line, x == 30 || x == 60 || x == 90);
+    }
 }
 
 void TestAnalogPane::bandGrid()

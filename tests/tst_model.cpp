@@ -164,6 +164,30 @@ private slots:
         seg2("two z0.5 SegmentEndX(1)", 0.5, "SegmentEndX", 1, 150);
         seg2("two z0.5 DotToX(120)", 0.5, "DotToX", 120, 120);
 
+        // Six segments of one sample at 3000 Hz, 1/3 ms each, the first
+        // sample 100 ms before the trigger: times are summed exactly over
+        // the segments and rounded once (sample k at -100 + k / 3 ms).
+        const QVector<int> sixes(6, 1);
+        const QVector<double> r3000(6, 3000);
+        auto short6 = [&](const char *tag, const char *op, double arg, double expected) {
+            QTest::newRow(tag) << sixes << r3000 << -1 << 1.0 << -100 << QString(op) << arg
+                               << expected;
+        };
+        short6("1/3 ms segments: SegmentStartTime(5)", "SegmentStartTime", 5, -98);
+        short6("1/3 ms segments: SegmentEndTime(5)", "SegmentEndTime", 5, -98);
+        short6("1/3 ms segments: DotToTime(4)", "DotToTime", 4, -99);
+        short6("1/3 ms segments: DotToTime(5)", "DotToTime", 5, -98);
+        short6("1/3 ms segments: TimeToDot(-99)", "TimeToDot", -99, 3);
+        short6("1/3 ms segments: TimeToX(-99)", "TimeToX", -99, 6);
+        short6("1/3 ms segments: XToTime(10)", "XToTime", 10, -98);
+        // 83 segments of 7 samples at 3000 Hz: 7 / 3 ms each, 193.67 ms in all.
+        QTest::newRow("83 segments: SegmentStartTime(83)")
+            << QVector<int>(83, 7) << QVector<double>(83, 3000) << -1 << 1.0 << 0
+            << QString("SegmentStartTime") << 83.0 << 194.0;
+        QTest::newRow("83 segments: DotToTime(580)")
+            << QVector<int>(83, 7) << QVector<double>(83, 3000) << -1 << 1.0 << 0
+            << QString("DotToTime") << 580.0 << 193.0;
+
         // A segment whose rate is not a finite number above 0 has no rate:
         // duration 0, skipped by the time-to-sample and time-to-pixel searches.
         const QVector<int> pair{100, 100};

@@ -2,6 +2,7 @@
 // failures and their messages, what a failed open keeps.
 #include "CComtradeFile.h"
 #include "CWaveToolEnv.h"
+#include "StampedFixtures.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -98,8 +99,12 @@ private slots:
     void lineCAtItsTimeAfterOpen_data();
     void lineCAtItsTimeAfterOpen();
     void repeatedEndSamples();
+    void endSampleFormSettledByTheData_data();
+    void endSampleFormSettledByTheData();
     void lineCOnTheNearestSample_data();
     void lineCOnTheNearestSample();
+    void jitteringStamps_data();
+    void jitteringStamps();
     void sixDigitCountsOfRevision1991_data();
     void sixDigitCountsOfRevision1991();
 };
@@ -443,6 +448,54 @@ void TestOpen::lineCAtItsTimeAfterOpen()
     QCOMPARE(file->display.lineCDot, dot);
 }
 
+// Rate lines whose last two numbers are equal after rising ones read as end
+// sample numbers (a recorder repeating its last one) or as counts of equal
+// segments; the reading nearer to the records of the data file holds.
+void TestOpen::endSampleFormSettledByTheData_data()
+{
+    QTest::addColumn<bool>("binary");
+    QTest::addColumn<int>("records");
+    QTest::addColumn<bool>("cumulative");
+    QTest::addColumn<QVector<qint32>>("counts");
+    const QVector<qint32> ends{300, 200, 0};
+    const QVector<qint32> counts{300, 500, 500};
+    QTest::newRow("ASCII, end samples") << false << 500 << true << ends;
+    QTest::newRow("ASCII, counts") << false << 1300 << false << counts;
+    QTest::newRow("BINARY, end samples") << true << 500 << true << ends;
+    QTest::newRow("BINARY, counts") << true << 1300 << false << counts;
+    // A recorder that stopped early still lies nearer to the counts.
+    QTest::newRow("BINARY, counts, cut short") << true << 1000 << false << counts;
+    QTest::newRow("BINARY, end samples, cut short") << true << 450 << true << ends;
+    // As near to both: end sample numbers, as the format writes them.
+    QTest::newRow("BINARY, halfway") << true << 900 << true << ends;
+}
+
+void TestOpen::endSampleFormSettledByTheData()
+{
+    QFETCH(bool, binary);
+    QFETCH(int, records);
+    QTemporaryDir dir;
+    QVERIFY(writeRateRecording(dir.path(), "3\n1000,300\n1000,500\n1000,500\n", records));
+    if (binary) {
+        QByteArray cfg(goodCfg);
+        cfg.replace("\n1\n1000,4\n", "\n3\n1000,300\n1000,500\n1000,500\n");
+        cfg.replace("ASCII", "BINARY");
+        // Records of 12 bytes: number, stamp, the analog value, one status word.
+        QByteArray dat(records * 12, '\0');
+        for (int i = 0; i < records; ++i)
+            dat[i * 12 + 8] = char(i % 7);
+        QVERIFY(write(dir.path(), "rec.cfg", cfg) && write(dir.path(), "rec.dat", dat));
+    }
+    auto file = newRecording();
+    QVERIFY2(file->Open(slashed(dir), "rec.dat"), qPrintable(file->errorText));
+    QTEST(file->cumulativeEndSamp, "cumulative");
+    QTEST(file->segmentCounts, "counts");
+    const QVector<qint32> &samples = file->analogChannels.at(0).samples;
+    QCOMPARE(samples.size(), file->TotalDots());
+    for (int i = 0; i < std::min(records, samples.size()); ++i)
+        QCOMPARE(samples.at(i), i % 7);
+}
+
 void TestOpen::lineCOnTheNearestSample_data()
 {
     QTest::addColumn<QByteArray>("start");
@@ -527,6 +580,61 @@ void TestOpen::sixDigitCountsOfRevision1991()
     QVERIFY(ua.ShowValueAt(2, 2, &value));
     QCOMPARE(value, 499.9);
     QCOMPARE(file->fullScales.at(0), 999900.0);
+}
+
+void TestOpen::jitteringStamps_data()
+{
+    QTest::addColumn<QVector<qint64>>("stamps");
+    QTest::addColumn<qint64>("scale");
+    QTest::addColumn<QByteArray>("timeMult");
+    QTest::addColumn<int>("triggerSample");
+    QTest::addColumn<int>("triggerMs"); // after the first sample
+    using namespace stampedfixtures;
+    // The trigger 3 ms after sample 10354 (345114.351 ms).
+    QTest::newRow("30 Hz, 20,700 samples") << thirtyHertzStamps() << qint64(1) << QByteArray("1")
+                                           << 10354 << 345117;
+    // The trigger 0.001 ms after sample 680 (849.999 ms).
+    QTest::newRow("800 Hz, 1,360 samples") << eightHundredHertzStamps() << qint64(1)
+                                           << QByteArray("1") << 680 << 850;
+    // The same stamps in nanoseconds, with the multiplier that says so.
+    QTest::newRow("800 Hz, stamps in ns") << eightHundredHertzStamps() << qint64(1000)
+                                          << QByteArray("0.001") << 680 << 850;
+}
+
+// Stamps that jitter by a microsecond keep one segment: every sample's time
+// stays within 1 ms of its stamp (times the multiplier) less the trigger's
+// time, to the last sample, and Line C opens on the sample nearest the
+// trigger.
+void TestOpen::jitteringStamps()
+{
+    QFETCH(QVector<qint64>, stamps);
+    QFETCH(qint64, scale);
+    QFETCH(QByteArray, timeMult);
+    QFETCH(int, triggerSample);
+    QFETCH(int, triggerMs);
+    QTemporaryDir dir;
+    QVERIFY(stampedfixtures::writeStampedRecording(dir.path(), "rec", stamps, triggerMs, scale,
+                                                   timeMult));
+    auto file = newRecording();
+    QVERIFY2(file->Open(slashed(dir), "rec.dat"), qPrintable(file->errorText));
+    QCOMPARE(file->firstSampleOffsetMs, -triggerMs);
+    const int samples = stamps.size();
+    for (int i = 0; i < std::min(file->TotalDots(), samples); ++i) {
+        const double stampMs = double(stamps.at(i)) / 1000.0 - triggerMs;
+        if (std::fabs(file->DotToTime(i) - stampMs) > 1.0)
+            QFAIL(qPrintable(QString("sample %1 at %2 ms, its stamp at %3 ms")
+                                 .arg(i)
+                                 .arg(file->DotToTime(i))
+                                 .arg(stampMs)));
+    }
+    QCOMPARE(file->display.lineCDot, double(triggerSample));
+    QCOMPARE(file->display.lineCTime, 0.0);
+    QCOMPARE(file->display.triggerDot, double(triggerSample));
+    QCOMPARE(file->rateCount, 1);
+    QCOMPARE(file->TotalDots(), samples - 1);
+    // The last sample lies where the segment ends.
+    const double lastMs = double(stamps.last()) / 1000.0 - triggerMs;
+    QVERIFY(std::fabs(file->SegmentEndTime(0) - lastMs) <= 1.0);
 }
 
 // A relay fills its unused rate lines with the last end sample number: ten

@@ -8,6 +8,8 @@
 
 #include <QBuffer>
 
+#include <cmath>
+
 #include <memory>
 
 using namespace readerfixtures;
@@ -64,6 +66,30 @@ private slots:
         QCOMPARE(file->timeStamps, stamps);
         QCOMPARE(file->analogChannels.at(0).samples, QVector<qint32>(stamps.size(), 3));
         QCOMPARE(file->fullScales, QVector<double>{10.0});
+    }
+
+    // A recording of 83 rate lines, 7 samples each at 3000 Hz: the stamps
+    // and the cursor times of every sample agree to the rounding of the
+    // milliseconds.
+    void manyRateLinesKeepTheirTimes()
+    {
+        auto file = std::make_unique<CComtradeFile>();
+        configure(*file, 1, 0, true);
+        setRates(*file, QVector<double>(83, 3000), QVector<int>(83, 7), false);
+        QVERIFY(writeData(*file, asciiLines(QVector<qint64>(581), 3)));
+        QVERIFY(file->ReadDataFile());
+        file->firstSampleOffsetMs = 0;
+        QCOMPARE(file->TotalDots(), 581);
+        for (int i = 0; i < file->TotalDots(); ++i) {
+            const double stampMs = file->timeStamps.at(i) / 1000.0;
+            QVERIFY2(std::fabs(file->DotToTime(i) - stampMs) <= 0.51,
+                     qPrintable(QString("sample %1: %2 ms, stamp %3 ms")
+                                    .arg(i)
+                                    .arg(file->DotToTime(i))
+                                    .arg(stampMs)));
+        }
+        // Sample 580 lies 580 / 3 ms after the first.
+        QCOMPARE(file->DotToTime(580), 193);
     }
 
     void asciiLineFormat_data()
@@ -564,15 +590,32 @@ private slots:
         QTest::newRow("two segments") << S{0, 1000, 2000, 4000, 6000} << R{1000, 500} << C{2, 2}
                                       << 4;
         QTest::newRow("4000 Hz") << S{0, 250, 500, 750, 1000, 1250} << R{4000} << C{5} << 5;
-        QTest::newRow("jitter") << S{0, 1000, 2001, 3001} << R{1000, 1000000.0 / 1001, 1000}
-                                << C{1, 1, 1} << 3;
+        // A microsecond of jitter is no new rate: one segment, its rate from
+        // its first and last stamps.
+        QTest::newRow("jitter") << S{0, 1000, 2001, 3001} << R{3000000.0 / 3001} << C{3} << 3;
+        // Steps of 1000 +-1 µs, then of 2000 +-1 µs.
+        QTest::newRow("new rate among jitter")
+            << S{0, 1000, 2001, 3000, 5001, 7000, 9001} << R{1000, 3000000.0 / 6001} << C{3, 3}
+            << 6;
         QTest::newRow("one sample") << S{5} << R{} << C{} << 0;
         QTest::newRow("all equal") << S{5, 5, 5} << R{} << C{} << 0;
-        QTest::newRow("first difference 0") << S{0, 0, 1000, 2000} << R{1000} << C{3} << 3;
-        QTest::newRow("repeated stamp") << S{0, 1000, 1000, 2000, 3000} << R{1000} << C{4} << 4;
-        QTest::newRow("stamp going back") << S{0, 1000, 500, 1500, 2500} << R{1000} << C{4} << 4;
+        // A stamp that is not after the one before is placed between its
+        // neighbours: sample 1 at 0.5 ms, the rest on their stamps.
+        QTest::newRow("first difference 0")
+            << S{0, 0, 1000, 2000} << R{2000, 1000} << C{2, 1} << 3;
+        QTest::newRow("repeated stamp")
+            << S{0, 1000, 1000, 2000, 3000} << R{1000, 2000, 1000} << C{1, 2, 1} << 4;
+        QTest::newRow("stamp going back")
+            << S{0, 1000, 500, 1500, 2500} << R{1000, 4000, 1000} << C{1, 2, 1} << 4;
+        // The first stamp is the odd one: the first sample lies a step
+        // before the second.
         QTest::newRow("first stamp after the second")
             << S{5000, 0, 1000, 2000} << R{1000} << C{3} << 3;
+        // A second stamp before a first one that is not the odd one.
+        QTest::newRow("second stamp before the first")
+            << S{100, 0, 2100, 3100} << R{1000} << C{3} << 3;
+        // A line passed over reads as stamp 0: its neighbours place it.
+        QTest::newRow("stamp 0 inside") << S{0, 1000, 2000, 0, 4000, 5000} << R{1000} << C{5} << 5;
     }
 
     void segmentRebuild()
@@ -594,6 +637,65 @@ private slots:
         QCOMPARE(file->TotalDots(), totalDots);
         QCOMPARE(file->analogChannels.at(0).samples, QVector<qint32>(stamps.size(), 4));
         QCOMPARE(file->fullScales, QVector<double>{10.0});
+    }
+
+    // Steps of 1000 µs, then of 1009 µs: less than a new rate, but the
+    // times would drift. The segment ends at the last sample that its line
+    // from the first stamp keeps within 0.5 ms of every stamp: sample 276
+    // (from sample 277 on the slope (200000 + 1009 k) / (200 + k) passes
+    // 200000 + 500 at sample 200).
+    void driftOpensASegment()
+    {
+        QVector<qint64> stamps(400);
+        for (int i = 0; i < stamps.size(); ++i)
+            stamps[i] = i <= 200 ? 1000 * i : 200000 + 1009 * (i - 200);
+        auto file = std::make_unique<CComtradeFile>();
+        configure(*file, 1, 0, true);
+        file->isTimeStamped = true;
+        file->stampedSampleCount = stamps.size();
+        QVERIFY(writeData(*file, asciiLines(stamps, 4)));
+        QVERIFY(file->ReadStampedDataFile());
+        QCOMPARE(file->segmentCounts, (QVector<int>{276, 123}));
+        QCOMPARE(file->sampleRates, (QVector<double>{276e6 / 276684, 1e6 / 1009}));
+        file->firstSampleOffsetMs = 0;
+        for (int i = 0; i < file->TotalDots(); ++i)
+            QVERIFY2(std::fabs(file->DotToTime(i) - stamps.at(i) / 1000.0) <= 1.0,
+                     qPrintable(QString::number(i)));
+    }
+
+    void stampsTimesTheMultiplier_data()
+    {
+        QTest::addColumn<double>("timeMult");
+        QTest::addColumn<QVector<qint64>>("stamps"); // microseconds
+        QTest::addColumn<QVector<double>>("rates");
+        using S = QVector<qint64>;
+        QTest::newRow("stamps in ms") << 1000.0 << S{0, 100000, 200000, 300000, 500000, 700000}
+                                      << QVector<double>{10, 5};
+        QTest::newRow("stamps in units of 2.5 us")
+            << 2.5 << S{0, 250, 500, 750, 1250, 1750} << QVector<double>{4000, 2000};
+        // A multiplier that is no positive number leaves the stamps in us.
+        QTest::newRow("multiplier 0") << 0.0 << S{0, 100, 200, 300, 500, 700}
+                                      << QVector<double>{10000, 5000};
+        QTest::newRow("negative multiplier") << -5.0 << S{0, 100, 200, 300, 500, 700}
+                                             << QVector<double>{10000, 5000};
+    }
+
+    // The stamps count in units of the time multiplier.
+    void stampsTimesTheMultiplier()
+    {
+        QFETCH(double, timeMult);
+        QFETCH(QVector<qint64>, stamps);
+        QFETCH(QVector<double>, rates);
+        auto file = std::make_unique<CComtradeFile>();
+        configure(*file, 1, 0, true);
+        file->isTimeStamped = true;
+        file->timeMult = timeMult;
+        file->stampedSampleCount = 6;
+        QVERIFY(writeData(*file, asciiLines({0, 100, 200, 300, 500, 700})));
+        QVERIFY(file->ReadStampedDataFile());
+        QCOMPARE(file->timeStamps, stamps);
+        QCOMPARE(file->sampleRates, rates);
+        QCOMPARE(file->segmentCounts, (QVector<int>{3, 2}));
     }
 
     void stampedAscii()
