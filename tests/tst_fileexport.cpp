@@ -111,6 +111,19 @@ private slots:
         QCOMPARE(informationTexts(), QStringList({"导出成功"}));
     }
 
+    void exportIntoMissingFolderMakesIt()
+    {
+        RecordingsTree tree;
+        QVERIFY(tree.isValid());
+        QVERIFY(writeTwoRecordings(tree));
+
+        exportInto("dev", "rec.dat", tree.out("new/deeper"));
+
+        for (const QString name : {"rec.dat", "rec.cnf", "REC.CFG"})
+            QCOMPARE(contentOf(tree.out("new/deeper/dev/" + name)), contentOf(tree.path("dev/" + name)));
+        QCOMPARE(informationTexts(), QStringList({"导出成功"}));
+    }
+
     void exportAsksBeforeReplacing_data()
     {
         QTest::addColumn<int>("answer");
