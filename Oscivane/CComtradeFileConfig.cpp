@@ -207,7 +207,9 @@ bool readFixedRates(CComtradeFile &file, ConfigLines &lines)
     // The last pair of neighbouring segments that differ decides. Equal end
     // sample numbers are a segment without samples (recorders repeat the
     // last one for unused rate lines), which says nothing about the form;
-    // pairs that are all equal read as counts.
+    // pairs that are all equal read as counts. Where the last pair is equal
+    // after rising ones, counts of equal segments look the same: the data
+    // file reader settles that from the records the file holds.
     if (file.rateCount >= 2)
         file.cumulativeEndSamp = false;
     for (int k = 0; k + 1 < file.rateCount; ++k) {

@@ -167,6 +167,10 @@ CFileTableWidget::Destination CFileTableWidget::destination(const QString &expor
 {
     Destination to;
     to.folder = FolderHandle::open(exportDir);
+    // A chosen folder that is missing is made, with its parents, as the
+    // device folder is.
+    if (!to.folder.isOpen() && QDir().mkpath(exportDir))
+        to.folder = FolderHandle::open(exportDir);
     const QStringList parts = device.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     for (const QString &part : parts) {
         if (part == QLatin1String("."))

@@ -28,6 +28,21 @@ QString refusedAll(const QString &reason)
     return text + QStringLiteral(" 导出失败");
 }
 
+// Exports dev/rec into dir, answering Yes to every question: all three files
+// must be refused for reason before any question, and the tree stay as it was.
+void verifyExportRefused(const RecordingsTree &tree, const QString &dir, const QString &reason)
+{
+    const QStringList before = treeSnapshot(tree.root());
+    for (int i = 0; i < 3; ++i)
+        testsupport::seam().questionAnswers.enqueue(QMessageBox::Yes);
+
+    exportInto("dev", "rec.dat", dir);
+
+    QCOMPARE(testsupport::seam().count("question"), 0);
+    QCOMPARE(treeSnapshot(tree.root()), before);
+    QCOMPARE(informationTexts(), QStringList({refusedAll(reason)}));
+}
+
 } // namespace
 
 class TestFileExport : public QObject
@@ -93,6 +108,19 @@ private slots:
         for (const QString &file : left)
             QVERIFY2(!QFileInfo::exists(tree.out(file)), qPrintable(file));
         QCOMPARE(testsupport::seam().count("question"), 0);
+        QCOMPARE(informationTexts(), QStringList({"导出成功"}));
+    }
+
+    void exportIntoMissingFolderMakesIt()
+    {
+        RecordingsTree tree;
+        QVERIFY(tree.isValid());
+        QVERIFY(writeTwoRecordings(tree));
+
+        exportInto("dev", "rec.dat", tree.out("new/deeper"));
+
+        for (const QString name : {"rec.dat", "rec.cnf", "REC.CFG"})
+            QCOMPARE(contentOf(tree.out("new/deeper/dev/" + name)), contentOf(tree.path("dev/" + name)));
         QCOMPARE(informationTexts(), QStringList({"导出成功"}));
     }
 
@@ -293,15 +321,7 @@ private slots:
         QVERIFY(QDir().mkpath(base + mountPoint));
         testsupport::BindMount mount(base + mountSource, base + mountPoint);
         QVERIFY(mount.isValid());
-        const QStringList before = treeSnapshot(tree.root());
-        for (int i = 0; i < 3; ++i)
-            testsupport::seam().questionAnswers.enqueue(QMessageBox::Yes);
-
-        exportInto("dev", "rec.dat", base + exportDir);
-
-        QCOMPARE(testsupport::seam().count("question"), 0);
-        QCOMPARE(treeSnapshot(tree.root()), before);
-        QCOMPARE(informationTexts(), QStringList({refusedAll(reason)}));
+        verifyExportRefused(tree, base + exportDir, reason);
     }
 
     // What counts is the folder that the export folder's path reaches, not
@@ -325,15 +345,7 @@ private slots:
         QVERIFY(writeSameNamedInDev2(tree));
         QVERIFY(QDir().mkpath(tree.path("dev2/x")));
         QVERIFY(QFile::link(QFileInfo(tree.outDir()).path() + '/' + linkTo, tree.out("l")));
-        const QStringList before = treeSnapshot(tree.root());
-        for (int i = 0; i < 3; ++i)
-            testsupport::seam().questionAnswers.enqueue(QMessageBox::Yes);
-
-        exportInto("dev", "rec.dat", tree.out("l/.."));
-
-        QCOMPARE(testsupport::seam().count("question"), 0);
-        QCOMPARE(treeSnapshot(tree.root()), before);
-        QCOMPARE(informationTexts(), QStringList({refusedAll(reason)}));
+        verifyExportRefused(tree, tree.out("l/.."), reason);
     }
 
     // The target folder is checked as it is opened for the write, after the

@@ -99,6 +99,8 @@ private slots:
     void lineCAtItsTimeAfterOpen_data();
     void lineCAtItsTimeAfterOpen();
     void repeatedEndSamples();
+    void endSampleFormSettledByTheData_data();
+    void endSampleFormSettledByTheData();
     void lineCOnTheNearestSample_data();
     void lineCOnTheNearestSample();
     void jitteringStamps_data();
@@ -444,6 +446,54 @@ void TestOpen::lineCAtItsTimeAfterOpen()
     file->PrepareDisplay();
     QCOMPARE(file->display.lineCTime, time);
     QCOMPARE(file->display.lineCDot, dot);
+}
+
+// Rate lines whose last two numbers are equal after rising ones read as end
+// sample numbers (a recorder repeating its last one) or as counts of equal
+// segments; the reading nearer to the records of the data file holds.
+void TestOpen::endSampleFormSettledByTheData_data()
+{
+    QTest::addColumn<bool>("binary");
+    QTest::addColumn<int>("records");
+    QTest::addColumn<bool>("cumulative");
+    QTest::addColumn<QVector<qint32>>("counts");
+    const QVector<qint32> ends{300, 200, 0};
+    const QVector<qint32> counts{300, 500, 500};
+    QTest::newRow("ASCII, end samples") << false << 500 << true << ends;
+    QTest::newRow("ASCII, counts") << false << 1300 << false << counts;
+    QTest::newRow("BINARY, end samples") << true << 500 << true << ends;
+    QTest::newRow("BINARY, counts") << true << 1300 << false << counts;
+    // A recorder that stopped early still lies nearer to the counts.
+    QTest::newRow("BINARY, counts, cut short") << true << 1000 << false << counts;
+    QTest::newRow("BINARY, end samples, cut short") << true << 450 << true << ends;
+    // As near to both: end sample numbers, as the format writes them.
+    QTest::newRow("BINARY, halfway") << true << 900 << true << ends;
+}
+
+void TestOpen::endSampleFormSettledByTheData()
+{
+    QFETCH(bool, binary);
+    QFETCH(int, records);
+    QTemporaryDir dir;
+    QVERIFY(writeRateRecording(dir.path(), "3\n1000,300\n1000,500\n1000,500\n", records));
+    if (binary) {
+        QByteArray cfg(goodCfg);
+        cfg.replace("\n1\n1000,4\n", "\n3\n1000,300\n1000,500\n1000,500\n");
+        cfg.replace("ASCII", "BINARY");
+        // Records of 12 bytes: number, stamp, the analog value, one status word.
+        QByteArray dat(records * 12, '\0');
+        for (int i = 0; i < records; ++i)
+            dat[i * 12 + 8] = char(i % 7);
+        QVERIFY(write(dir.path(), "rec.cfg", cfg) && write(dir.path(), "rec.dat", dat));
+    }
+    auto file = newRecording();
+    QVERIFY2(file->Open(slashed(dir), "rec.dat"), qPrintable(file->errorText));
+    QTEST(file->cumulativeEndSamp, "cumulative");
+    QTEST(file->segmentCounts, "counts");
+    const QVector<qint32> &samples = file->analogChannels.at(0).samples;
+    QCOMPARE(samples.size(), file->TotalDots());
+    for (int i = 0; i < std::min(records, samples.size()); ++i)
+        QCOMPARE(samples.at(i), i % 7);
 }
 
 void TestOpen::lineCOnTheNearestSample_data()
