@@ -183,20 +183,28 @@ void explainConfigFailure(CComtradeFile &rec)
         rec.errorText = CComtradeFile::tr("Config File Read Failed") + rec.cfgPath;
 }
 
+// How a reader of this file takes its data: an open starts afresh (a failed
+// read resets the recording, low-rate segments are expanded), a selection
+// read fills a recording whose configuration was read before and only
+// prepares it.
+enum class ReadKind { open, selection };
+
 // Reads the data with read, then expands and prepares the recording. Memory
-// that runs out on the way ends the open like a failed read, as it does
+// that runs out on the way ends the read like a failed open, as it does
 // for Open: false, the recording reset, the reason naming what the step
 // needed; the process goes on.
 template <typename Read>
-bool readAndPrepare(CComtradeFile &rec, Read read)
+bool readAndPrepare(CComtradeFile &rec, Read read, ReadKind kind = ReadKind::open)
 {
     SampleSeries::Sizing sizing;
     try {
         if (!read()) {
-            rec.Reset();
+            if (kind == ReadKind::open)
+                rec.Reset();
             return false;
         }
-        SampleSeries::expandLowRate(rec, sizing);
+        if (kind == ReadKind::open)
+            SampleSeries::expandLowRate(rec, sizing);
         SampleSeries::prepareDisplay(rec, sizing);
         return true;
     } catch (const std::bad_alloc &) {
@@ -357,13 +365,12 @@ bool CComtradeFile::ReadSelectedDataFile(const QString &dataPath, int analogPerR
         return false;
     datPath = dataPath;
     setStartFromFileName(*this, dataPath);
-    BareLayout layout;
-    if (!selectedLayout(*this, analogPerRecord, digitalPerRecord, analogNumbers, digitalNumbers,
-                        layout)
-        || !readBareFile(*this, layout))
-        return false;
-    PrepareDisplay();
-    return true;
+    return readAndPrepare(*this, [&] {
+        BareLayout layout;
+        return selectedLayout(*this, analogPerRecord, digitalPerRecord, analogNumbers,
+                              digitalNumbers, layout)
+               && readBareFile(*this, layout);
+    }, ReadKind::selection);
 }
 
 bool CComtradeFile::ReadSelectedDataBuffer(const char *bytes, int length, int analogPerRecord,
@@ -383,17 +390,18 @@ bool CComtradeFile::ReadSelectedDataBuffer(const char *bytes, int length, int an
     }
     startDateTime = QDateTime::currentDateTime();
     triggerDateTime = startDateTime;
-    const qint64 recordBytes = layout.recordBytes();
-    const qint64 records = qint64(length) / recordBytes;
-    BareTarget target;
-    if (!prepareBare(*this, layout, target))
-        return false;
-    const auto *data = reinterpret_cast<const unsigned char *>(bytes);
-    const qint64 stored = std::min<qint64>(records, TotalDots());
-    for (qint64 s = 0; s < stored; ++s)
-        storeRecord(layout, target, data + s * recordBytes, int(s));
-    PrepareDisplay();
-    return true;
+    return readAndPrepare(*this, [&] {
+        const qint64 recordBytes = layout.recordBytes();
+        const qint64 records = qint64(length) / recordBytes;
+        BareTarget target;
+        if (!prepareBare(*this, layout, target))
+            return false;
+        const auto *data = reinterpret_cast<const unsigned char *>(bytes);
+        const qint64 stored = std::min<qint64>(records, TotalDots());
+        for (qint64 s = 0; s < stored; ++s)
+            storeRecord(layout, target, data + s * recordBytes, int(s));
+        return true;
+    }, ReadKind::selection);
 }
 
 bool ReadChannelSelection(const QString &path, int &analogPerRecord, int &digitalPerRecord,

@@ -66,13 +66,6 @@ void readAscii(CComtradeFile &file, QFile &data, SampleSeries &series, int count
     series.markMissing(stored, count);
 }
 
-// Microseconds one time stamp of the file stands for: the time multiplier
-// where it is a positive number, else 1.
-double stampUnit(double timeMult)
-{
-    return std::isfinite(timeMult) && timeMult > 0.0 ? timeMult : 1.0;
-}
-
 // Stamps in microseconds, rounded and held within range.
 void toMicroseconds(QVector<qint64> &stamps, double unit)
 {
@@ -203,7 +196,7 @@ bool CComtradeFile::ReadStampedDataFile()
     else
         // The missing-value marker holds in every time-stamped file.
         series.readRecords(data, int(count), true, true);
-    const double unit = stampUnit(timeMult);
+    const double unit = SampleSeries::stampUnit(timeMult);
     toMicroseconds(timeStamps, unit);
     rebuildSegments(*this, unit);
     return true;

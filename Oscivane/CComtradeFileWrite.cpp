@@ -14,6 +14,8 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -251,6 +253,7 @@ public:
         , out(out)
         , binaryMissing(SampleSeries::hasMissingMarkers(rec.revYear) ? 0x8000 : 0)
         , asciiMissing(SampleSeries::hasMissingMarkers(rec.revYear))
+        , stampUnit(SampleSeries::stampUnit(rec.timeMult))
     {
         for (const AnalogChannel &ch : rec.analogChannels)
             analog.append(SampleSource{ch.samples.constData(), ch.samples.size(), &ch.valid});
@@ -270,7 +273,7 @@ public:
         qint32 stamp = 0;
         for (int i = 0; i < total; ++i) {
             if (i < rec.timeStamps.size())
-                stamp = qint32(rec.timeStamps.at(i));
+                stamp = fileStamp(rec.timeStamps.at(i));
             p = rec.isAscii ? asciiRecord(p, i, stamp) : binaryRecord(p, i, stamp);
             if (p - buffer.data() >= writeBlockBytes) {
                 if (!flush(p))
@@ -282,6 +285,16 @@ public:
     }
 
 private:
+    // A stamp in the unit of the time multiplier written beside it, as the
+    // readers count it: the series hold microseconds.
+    qint32 fileStamp(qint64 micro) const
+    {
+        if (stampUnit == 1.0)
+            return qint32(micro);
+        const double v = std::round(double(micro) / stampUnit);
+        return v >= 2147483647.0 ? INT_MAX : v <= -2147483648.0 ? INT_MIN : qint32(v);
+    }
+
     char *asciiRecord(char *p, int i, qint32 stamp) const
     {
         p = putPadded(p, qint64(i) + 1, 6);
@@ -341,6 +354,7 @@ private:
     // revision without markers reads every count as a sample, so there it
     // is an empty field, which reads back as missing.
     bool asciiMissing;
+    double stampUnit;
     QVector<SampleSource> analog;
     QByteArray buffer;
 };

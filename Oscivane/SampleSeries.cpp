@@ -168,6 +168,11 @@ void SampleSeries::fillRateStamps(const CComtradeFile &file, bool previousPeriod
     }
 }
 
+double SampleSeries::stampUnit(double timeMult)
+{
+    return std::isfinite(timeMult) && timeMult > 0.0 ? timeMult : 1.0;
+}
+
 bool SampleSeries::hasMissingMarkers(const QString &revYear)
 {
     bool ok = false;

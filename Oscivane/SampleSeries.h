@@ -86,6 +86,10 @@ public:
     // counts run past 99999.
     static bool hasMissingMarkers(const QString &revYear);
 
+    // Microseconds one time stamp of a data file stands for: the time
+    // multiplier where it is a positive number, else 1.
+    static double stampUnit(double timeMult);
+
     // Bytes of one BINARY record: number, time stamp, the analog values and
     // the status words.
     static qint64 recordSize(int analogCount, int digitalCount);

@@ -84,7 +84,7 @@ QStringList readResult()
 // How an open is asked for: by Open on name.dat in the working directory,
 // or by the alternative readers on the bare data file name.bin with the
 // configuration name.cfg.
-enum class OpenBy { open, bareRecording, withLabels };
+enum class OpenBy { open, bareRecording, withLabels, selection };
 
 bool openBy(OpenBy how, CComtradeFile &file, const QString &name)
 {
@@ -96,6 +96,15 @@ bool openBy(OpenBy how, CComtradeFile &file, const QString &name)
         return file.OpenBareRecording(dir + '/' + name + ".bin", dir + '/' + name + ".cfg");
     case OpenBy::withLabels:
         return file.OpenWithLabels(dir, name + ".bin", dir, name + ".cfg");
+    case OpenBy::selection: {
+        // Every analog value of a record, as a channel selection names them.
+        if (!file.ReadConfigFileAt(dir + '/' + name + ".cfg"))
+            return false;
+        QList<int> numbers;
+        for (int n = 1; n <= file.analogCount; ++n)
+            numbers.append(n);
+        return file.ReadSelectedDataFile(dir + '/' + name + ".bin", file.analogCount, 0, numbers, {});
+    }
     }
     return false;
 }
@@ -247,6 +256,9 @@ private slots:
             << "series.bin" << 2076;
         QTest::newRow("recording with labels")
             << "series" << 512 * mib << false << false << int(OpenBy::withLabels) << "series.bin"
+            << 2076;
+        QTest::newRow("selected channels")
+            << "series" << 512 * mib << false << false << int(OpenBy::selection) << "series.bin"
             << 2076;
     }
 
