@@ -123,6 +123,9 @@ public:
     int TimeToX(double time) const;
     double XToTime(int x) const;
     qint64 DotToAbsTime(int dot) const;
+    // Whether the trigger lies within the recording's time, so that the
+    // trigger line has a sample to stand on.
+    bool TriggerInRecording() const;
 
     int MaxAnalogGroup() const;
     int MaxDigitalSlot() const;

@@ -405,6 +405,14 @@ qint64 CComtradeFile::DotToAbsTime(int dot) const
     return saturatingAdd(qint64(startStamp), qint64(DotToTime(dot)) - firstSampleOffsetMs);
 }
 
+bool CComtradeFile::TriggerInRecording() const
+{
+    // From the first sample to the end of the last one, as Line C is kept
+    // within the recording.
+    const double trigger = display.triggerTime;
+    return TotalDots() > 0 && trigger >= XToTime(0) && trigger <= XToTime(TotalWidth());
+}
+
 int CComtradeFile::TimeToDot(int time) const
 {
     const SegmentAt at = segmentOfTime(*this, time);

@@ -7,6 +7,7 @@
 #include "CComtradeFile.h"
 #include "CFileTableWidget.h"
 #include "CLineStatusShow.h"
+#include "CTimeAxisShow.h"
 #include "COscivaneWidget.h"
 #include "CWaveGraph.h"
 #include "CWaveShow.h"
@@ -484,6 +485,19 @@ private slots:
                 QVERIFY(!lineC.contains(widget.recording->DotToX(other) - hScroll));
         }
         QVERIFY(!lineC.contains(widget.recording->TotalWidth() - hScroll));
+
+        // The trigger line stands on the trigger's sample, and only where
+        // the trigger lies within the recording: drawn at an edge it would
+        // show a trigger that is not there.
+        const testsupport::ValueScope<bool> shown(CWaveToolEnv::Instance()->ShowTriggerLine, true);
+        widget.recording->display.lineCDot = (dot + 4) % 8;
+        const bool inside = time == 0;
+        const QVector<int> triggerX{widget.recording->DotToX(dot) - hScroll};
+        for (QWidget *pane : std::initializer_list<QWidget *>{frame.anaShow, frame.timeAxisShow}) {
+            const QImage image = guisupport::grab(pane);
+            const QVector<int> red = guisupport::indexesOf(guisupport::pixelRow(image, 5), QColor(255, 0, 0));
+            QCOMPARE(red, inside ? triggerX : QVector<int>{});
+        }
     }
 
     void failedOpenWarnsAndReturnsFalse()
