@@ -98,6 +98,17 @@ void stepTicks(AltAxisDrawing &out, const CComtradeFile &rec, const AltTimeAxis:
     }
 }
 
+// The last segment that holds samples, or -1. Segments without samples
+// (rate lines a recorder repeats) take no room: nothing is drawn for them,
+// and the recording ends with the last segment that has samples.
+int lastWithSamples(const CComtradeFile &rec)
+{
+    int k = rec.segmentLimit() - 1;
+    while (k >= 0 && rec.segmentCount(k) == 0)
+        --k;
+    return k;
+}
+
 } // namespace
 
 AltTimeAxis::StepSpacing AltTimeAxis::stepSpacing(double rate, double samplingWidth, double zoomX,
@@ -145,15 +156,20 @@ AltAxisDrawing AltTimeAxis::bySamples(const CComtradeFile &rec, int origin, int 
     const qint64 *ts = rec.timeStamps.constData();
     const qint64 step = std::max<qint64>(1, truncateToInt64(0.5 + 20.0 / q));
     const int segments = rec.segmentLimit();
+    const int lastSegmentWithSamples = lastWithSamples(rec);
     qint64 s = 0;
+    qint64 before = 0; // samples of the segment before that has any
     for (int k = 0; k < segments && s < last; ++k) {
         const qint64 n = rec.segmentCount(k);
         const qint64 e = s + n;
+        if (n == 0)
+            continue;
         if (e < first) {
             s = e;
+            before = n;
             continue;
         }
-        const bool lastSegment = k == segments - 1;
+        const bool lastSegment = k == lastSegmentWithSamples;
         for (qint64 j = std::max(s, first); j < std::min(e, last); ++j) {
             const qint64 x = xOf(j);
             if (truncateToInt64(double(j) * q) % 2 == 0)
@@ -166,7 +182,7 @@ AltAxisDrawing AltTimeAxis::bySamples(const CComtradeFile &rec, int origin, int 
             }
         }
         // Labelled ticks about every 20 pixels.
-        const qint64 r = k > 0 ? rec.segmentCount(k - 1) % step : 0;
+        const qint64 r = before % step;
         for (qint64 m = std::max<qint64>(1, (first - s + r) / step); m <= n / step; ++m) {
             const qint64 d = s + m * step - r;
             if (d > e || d > last)
@@ -181,6 +197,7 @@ AltAxisDrawing AltTimeAxis::bySamples(const CComtradeFile &rec, int origin, int 
             out.labels.append({QRect(narrowToInt(x - 5), 18, 50, 50), screenLabelText(ms)});
         }
         s = e;
+        before = n;
     }
     return out;
 }
@@ -196,8 +213,10 @@ AltAxisDrawing AltTimeAxis::bySteps(const CComtradeFile &rec, int origin, int le
         return out;
     const qint64 o = origin;
     const qint64 h = hScroll;
-    const int segments = rec.segmentLimit();
+    const int segments = lastWithSamples(rec) + 1;
     for (int k = 0; k < segments; ++k) {
+        if (rec.segmentCount(k) == 0)
+            continue;
         const qint64 sx = qint64(rec.SegmentStartX(k)) + o;
         const qint64 ex = qint64(rec.SegmentEndX(k)) + o;
         // Later segments start further right still.
@@ -242,8 +261,10 @@ AltAxisDrawing AltTimeAxis::printBySteps(const CComtradeFile &rec, const QRect &
     if (!std::isfinite(p) || p <= 0)
         return out;
     const auto within = [&](qint64 x) { return x >= left && x <= right; };
-    const int segments = rec.segmentLimit();
+    const int segments = lastWithSamples(rec) + 1;
     for (int k = 0; k < segments; ++k) {
+        if (rec.segmentCount(k) == 0)
+            continue;
         const qint64 sx = rec.SegmentStartX(k);
         const qint64 ex = rec.SegmentEndX(k);
         if (sx > right)

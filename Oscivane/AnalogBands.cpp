@@ -19,6 +19,11 @@ int AnalogBands::BandHeight(const WaveDisplayAttr &d, int group)
     return h >= MaxBandHeight ? MaxBandHeight : int(h);
 }
 
+int AnalogBands::RowHeight(const WaveDisplayAttr &d)
+{
+    return std::clamp(d.nameRowHeight, 0, int(MaxRowHeight));
+}
+
 QVector<AnalogBands::Band> AnalogBands::ShownBands(const CComtradeFile &rec, bool printedOnly)
 {
     const WaveDisplayAttr &d = rec.display;
@@ -72,4 +77,36 @@ int AnalogBands::FreeBand(const CComtradeFile &rec)
         if (!used.at(g))
             return g;
     return -1;
+}
+
+int AnalogBands::RowChannel(const CComtradeFile &rec, const Band &band, int row)
+{
+    const QString &id = rec.analogChannels.at(band.channels.at(row)).chId;
+    for (int ch : band.channels)
+        if (rec.analogChannels.at(ch).chId == id)
+            return ch;
+    return band.channels.at(row);
+}
+
+int AnalogBands::NameRowAt(const CComtradeFile &rec, qint64 y, qint64 skipAbove)
+{
+    const WaveDisplayAttr &d = rec.display;
+    // The row (0, top, nameColumnWidth, rh) holds x 5 strictly only when it
+    // is wide enough.
+    if (d.nameColumnWidth - 1 <= 5)
+        return -1;
+    const qint64 rh = RowHeight(d);
+    int hit = -1;
+    for (const Band &band : ShownBands(rec)) {
+        if (band.top + band.height < skipAbove)
+            continue;
+        const int n = band.channels.size();
+        const qint64 first = band.top + band.height / 2 - (n * rh) / 2;
+        for (int i = 0; i < n; ++i) {
+            const qint64 top = first + i * rh;
+            if (top < y && y < top + rh - 1)
+                hit = RowChannel(rec, band, i);
+        }
+    }
+    return hit;
 }

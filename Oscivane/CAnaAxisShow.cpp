@@ -24,24 +24,7 @@
 
 namespace {
 
-constexpr int maxRowHeight = 1 << 16;
 constexpr int textFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
-
-int rowHeightOf(const WaveDisplayAttr &d)
-{
-    return std::clamp(d.nameRowHeight, 0, maxRowHeight);
-}
-
-// The first channel of the band with the identifier of its i-th channel:
-// rows of channels sharing a name all pick the first of them.
-int rowChannel(const CComtradeFile &rec, const CAnaAxisShow::Band &band, int i)
-{
-    const QString &id = rec.analogChannels.at(band.channels.at(i)).chId;
-    for (int ch : band.channels)
-        if (rec.analogChannels.at(ch).chId == id)
-            return ch;
-    return band.channels.at(i);
-}
 
 } // namespace
 
@@ -151,28 +134,8 @@ void CAnaAxisShow::LayoutBands()
 
 int CAnaAxisShow::ChannelAtRow(int y) const
 {
-    if (!recording)
-        return -1;
-    const WaveDisplayAttr &d = recording->display;
-    const int rh = rowHeightOf(d);
-    // The point (5, y) in content coordinates, strictly inside the row
-    // (0, top, nameColumnWidth, rh).
-    if (d.nameColumnWidth - 1 <= 5)
-        return -1;
-    const qint64 py = qint64(y) + vScroll;
-    int hit = -1;
-    for (const Band &band : AnalogBands::ShownBands(*recording)) {
-        if (band.top + band.height - vScroll < 0)
-            continue;
-        const int n = band.channels.size();
-        const qint64 first = band.top + band.height / 2 - (qint64(n) * rh) / 2;
-        for (int i = 0; i < n; ++i) {
-            const qint64 top = first + qint64(i) * rh;
-            if (top < py && py < top + rh - 1)
-                hit = rowChannel(*recording, band, i);
-        }
-    }
-    return hit;
+    // The rows of bands scrolled out above the column are not drawn.
+    return recording ? AnalogBands::NameRowAt(*recording, qint64(y) + vScroll, vScroll) : -1;
 }
 
 int CAnaAxisShow::FreeBand() const
@@ -285,7 +248,7 @@ void CAnaAxisShow::DrawAnaNames(QPainter *painter)
         return;
     const QFontMetrics fm = painter->fontMetrics();
     RowColumns cols{rec.analogChannels.at(std::clamp(d.selectedAnalog, 0, count - 1)).chId,
-                    rowHeightOf(d), 0, 0, 0};
+                    AnalogBands::RowHeight(d), 0, 0, 0};
     for (int i = 0; i < count; ++i) {
         const AnalogChannel &c = rec.analogChannels.at(i);
         cols.nameW = std::max(cols.nameW, fm.horizontalAdvance(c.chId + QLatin1Char('[') + c.unit

@@ -268,7 +268,7 @@ void CAnalogueShow::DrawAnalogue(QPainter *painter)
     DrawAnaWaves(painter);
     if (env->ShowBaseLine)
         DrawCursorLine(painter, d.lineBDot, env->BaseLineColor);
-    if (env->ShowTriggerLine)
+    if (env->ShowTriggerLine && recording->TriggerInRecording())
         DrawCursorLine(painter, d.triggerDot, QColor(255, 0, 0));
     DrawCursorLine(painter, d.lineCDot, env->StaticLineColor);
     if (env->ShowCompLine)

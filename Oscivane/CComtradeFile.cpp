@@ -21,6 +21,7 @@ CComtradeFile &CComtradeFile::operator=(const CComtradeFile &other)
     headerText = other.headerText;
     stationName = other.stationName;
     recDevId = other.recDevId;
+    recDevIdText = other.recDevIdText;
     revYear = other.revYear;
     lineFreq = other.lineFreq;
     rateCount = other.rateCount;
@@ -76,6 +77,7 @@ bool CComtradeFile::Reset()
     datPath.clear();
     infPath.clear();
     recDevId = -1;
+    recDevIdText.clear();
     totalChannels = 0;
     analogCount = 0;
     digitalCount = 0;

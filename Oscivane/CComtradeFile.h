@@ -42,6 +42,11 @@ public:
     QString headerText;
     QString stationName;
     qint32 recDevId = -1;
+    // The recording device identification as the configuration gives it:
+    // recorders write text ("IED123", "001(T)"), of which recDevId holds
+    // only the number. The writers write it back where it still reads as
+    // recDevId, so that a saved copy keeps the recorder's id.
+    QString recDevIdText;
     qint32 totalChannels = 0;
     qint32 analogCount = 0;
     qint32 digitalCount = 0;
@@ -118,6 +123,9 @@ public:
     int TimeToX(double time) const;
     double XToTime(int x) const;
     qint64 DotToAbsTime(int dot) const;
+    // Whether the trigger lies within the recording's time, so that the
+    // trigger line has a sample to stand on.
+    bool TriggerInRecording() const;
 
     int MaxAnalogGroup() const;
     int MaxDigitalSlot() const;

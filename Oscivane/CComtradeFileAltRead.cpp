@@ -16,6 +16,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -192,11 +193,35 @@ void explainConfigFailure(CComtradeFile &rec)
         rec.errorText = CComtradeFile::tr("Config File Read Failed") + rec.cfgPath;
 }
 
-void prepareLoaded(CComtradeFile &rec)
+// How a reader of this file takes its data: an open starts afresh (a failed
+// read resets the recording, low-rate segments are expanded), a selection
+// read fills a recording whose configuration was read before and only
+// prepares it.
+enum class ReadKind { open, selection };
+
+// Reads the data with read, then expands and prepares the recording. Memory
+// that runs out on the way ends the read like a failed open, as it does
+// for Open: false, the recording reset, the reason naming what the step
+// needed; the process goes on.
+template <typename Read>
+bool readAndPrepare(CComtradeFile &rec, Read read, ReadKind kind = ReadKind::open)
 {
-    if (CWaveToolEnv::Instance()->Extensive)
-        rec.ExpandLowRateSegments();
-    rec.PrepareDisplay();
+    SampleSeries::Sizing sizing;
+    try {
+        if (!read()) {
+            if (kind == ReadKind::open)
+                rec.Reset();
+            return false;
+        }
+        if (kind == ReadKind::open)
+            SampleSeries::expandLowRate(rec, sizing);
+        SampleSeries::prepareDisplay(rec, sizing);
+        return true;
+    } catch (const std::bad_alloc &) {
+        rec.errorText = SampleSeries::outOfMemoryText(rec, sizing);
+    }
+    rec.Reset();
+    return false;
 }
 
 // The label file of the data directory; where the file system tells case
@@ -265,12 +290,7 @@ bool CComtradeFile::OpenBareDataFile(const QString &dataPath)
         return false;
     datPath = dataPath;
     setStartFromFileName(*this, dataPath);
-    if (!ReadBareDataFile()) {
-        Reset();
-        return false;
-    }
-    prepareLoaded(*this);
-    return true;
+    return readAndPrepare(*this, [this] { return ReadBareDataFile(); });
 }
 
 bool CComtradeFile::OpenBareRecording(const QString &dataPath, const QString &configPath)
@@ -308,13 +328,12 @@ bool CComtradeFile::OpenWithLabels(const QString &dataDir, const QString &dataFi
         return false;
     }
     datPath = dataDir + QLatin1Char('/') + dataFileName;
-    if (!ReadBareDataFile()) {
-        Reset();
-        return false;
-    }
-    readLabelsOf(*this);
-    prepareLoaded(*this);
-    return true;
+    return readAndPrepare(*this, [this] {
+        if (!ReadBareDataFile())
+            return false;
+        readLabelsOf(*this);
+        return true;
+    });
 }
 
 void CComtradeFile::SelectChannels(const QList<int> &analogNumbers,
@@ -356,13 +375,12 @@ bool CComtradeFile::ReadSelectedDataFile(const QString &dataPath, int analogPerR
         return false;
     datPath = dataPath;
     setStartFromFileName(*this, dataPath);
-    BareLayout layout;
-    if (!selectedLayout(*this, analogPerRecord, digitalPerRecord, analogNumbers, digitalNumbers,
-                        layout)
-        || !readBareFile(*this, layout))
-        return false;
-    PrepareDisplay();
-    return true;
+    return readAndPrepare(*this, [&] {
+        BareLayout layout;
+        return selectedLayout(*this, analogPerRecord, digitalPerRecord, analogNumbers,
+                              digitalNumbers, layout)
+               && readBareFile(*this, layout);
+    }, ReadKind::selection);
 }
 
 bool CComtradeFile::ReadSelectedDataBuffer(const char *bytes, int length, int analogPerRecord,
@@ -382,18 +400,19 @@ bool CComtradeFile::ReadSelectedDataBuffer(const char *bytes, int length, int an
     }
     startDateTime = QDateTime::currentDateTime();
     triggerDateTime = startDateTime;
-    const qint64 recordBytes = layout.recordBytes();
-    const qint64 records = qint64(length) / recordBytes;
-    BareTarget target;
-    if (!prepareBare(*this, layout, target))
-        return false;
-    const auto *data = reinterpret_cast<const unsigned char *>(bytes);
-    const qint64 stored = std::min<qint64>(records, TotalDots());
-    for (qint64 s = 0; s < stored; ++s)
-        storeRecord(layout, target, data + s * recordBytes, int(s));
-    summariseBare(*this, layout);
-    PrepareDisplay();
-    return true;
+    return readAndPrepare(*this, [&] {
+        const qint64 recordBytes = layout.recordBytes();
+        const qint64 records = qint64(length) / recordBytes;
+        BareTarget target;
+        if (!prepareBare(*this, layout, target))
+            return false;
+        const auto *data = reinterpret_cast<const unsigned char *>(bytes);
+        const qint64 stored = std::min<qint64>(records, TotalDots());
+        for (qint64 s = 0; s < stored; ++s)
+            storeRecord(layout, target, data + s * recordBytes, int(s));
+        summariseBare(*this, layout);
+        return true;
+    }, ReadKind::selection);
 }
 
 bool ReadChannelSelection(const QString &path, int &analogPerRecord, int &digitalPerRecord,

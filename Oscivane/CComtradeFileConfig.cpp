@@ -86,6 +86,7 @@ bool readStationLine(CComtradeFile &file, ConfigLines &lines)
     QString text;
     if (!GetCsvField(line, 1, text))
         return false;
+    file.recDevIdText = text;
     file.recDevId = text.toInt();
     if (GetCsvField(line, 2, text))
         file.revYear = text;
@@ -203,9 +204,19 @@ bool readFixedRates(CComtradeFile &file, ConfigLines &lines)
             break;
         file.segmentCounts[i] = std::max<qint32>(0, wholeNumber(endSample));
     }
-    // The last pair of neighbouring segments decides.
-    for (int k = 0; k + 1 < file.rateCount; ++k)
-        file.cumulativeEndSamp = qint64(file.segmentCounts.at(k + 1)) - file.segmentCounts.at(k) > 0;
+    // The last pair of neighbouring segments that differ decides. Equal end
+    // sample numbers are a segment without samples (recorders repeat the
+    // last one for unused rate lines), which says nothing about the form;
+    // pairs that are all equal read as counts. Where the last pair is equal
+    // after rising ones, counts of equal segments look the same: the data
+    // file reader settles that from the records the file holds.
+    if (file.rateCount >= 2)
+        file.cumulativeEndSamp = false;
+    for (int k = 0; k + 1 < file.rateCount; ++k) {
+        const qint64 step = qint64(file.segmentCounts.at(k + 1)) - file.segmentCounts.at(k);
+        if (step != 0)
+            file.cumulativeEndSamp = step > 0;
+    }
     return true;
 }
 
@@ -243,11 +254,30 @@ QString piece(const QStringList &pieces, int i)
     return i < pieces.size() ? pieces.at(i) : QString();
 }
 
-// Milliseconds of a date line's fraction: microseconds when above 1000,
-// else milliseconds. A fraction that would still give a whole second or more
-// (exactly 1000, or seven digits and more) is read by its first three digits.
+// Whether the text is one of the digit counts that recorders write as a
+// plain decimal fraction of a second: ".5", ".75", ".7501", ".75011".
+bool isDecimalFraction(const QString &digits)
+{
+    const int n = digits.size();
+    if (n != 1 && n != 2 && n != 4 && n != 5)
+        return false;
+    for (const QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+// Milliseconds of a date line's fraction. One, two, four or five digits are
+// a decimal fraction of a second, truncated to whole milliseconds (".75011"
+// is 750 ms, ".5" 500 ms). Otherwise microseconds when above 1000, else
+// milliseconds; a fraction that would still give a whole second or more
+// (seven digits and more) is read by its first three digits.
 int fractionMs(const QString &fraction)
 {
+    const QString digits = fraction.trimmed();
+    if (isDecimalFraction(digits))
+        return (digits + QStringLiteral("00")).left(3).toInt();
     const qint64 value = fraction.toLongLong();
     const qint64 ms = value > 1000 ? value / 1000 : value;
     if (ms >= 1000)

@@ -9,6 +9,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -22,6 +23,61 @@ void toSegmentCounts(CComtradeFile &file)
         const qint64 count = qint64(file.segmentCounts.at(k)) - file.segmentCounts.at(k - 1);
         file.segmentCounts[k] = qint32(std::max<qint64>(0, count));
     }
+}
+
+// The samples of the rate lines read as end sample numbers, and read as
+// counts.
+qint64 cumulativeTotal(const QVector<qint32> &ends, int segments)
+{
+    qint64 total = segments > 0 ? ends.at(0) : 0;
+    for (int k = 1; k < segments; ++k)
+        total += std::max<qint64>(0, qint64(ends.at(k)) - ends.at(k - 1));
+    return total;
+}
+
+qint64 countsTotal(const QVector<qint32> &counts, int segments)
+{
+    qint64 total = 0;
+    for (int k = 0; k < segments; ++k)
+        total += counts.at(k);
+    return total;
+}
+
+// Records the data file holds: whole BINARY records, or ASCII lines. -1
+// when it cannot be read.
+qint64 heldRecords(const CComtradeFile &file)
+{
+    QFile data(file.datPath);
+    if (file.datPath.isEmpty() || !data.open(QIODevice::ReadOnly))
+        return -1;
+    if (!file.isAscii)
+        return data.size() / SampleSeries::recordSize(file.analogCount, file.digitalCount);
+    DataLineReader lines(data);
+    const char *begin = nullptr;
+    const char *end = nullptr;
+    qint64 count = 0;
+    while (lines.next(begin, end) != DataLineReader::End)
+        ++count;
+    return count;
+}
+
+// Whether rate lines taken for end sample numbers are rather counts. Only a
+// last pair of equal numbers after rising ones leaves that open: recorders
+// repeat the last end sample for unused rate lines, while counts of equal
+// segments look the same (300, 500, 500). The data file settles it: the
+// reading whose total lies nearer to the records it holds; end sample
+// numbers where both lie as near.
+bool ratherCounts(const CComtradeFile &file)
+{
+    const int segments = std::min(file.rateCount, file.segmentCounts.size());
+    if (segments < 2 || file.segmentCounts.at(segments - 1) != file.segmentCounts.at(segments - 2))
+        return false;
+    const qint64 held = heldRecords(file);
+    if (held < 0)
+        return false;
+    const qint64 asEnds = cumulativeTotal(file.segmentCounts, segments);
+    const qint64 asCounts = countsTotal(file.segmentCounts, segments);
+    return std::llabs(held - asCounts) < std::llabs(held - asEnds);
 }
 
 QString lineFormatText(qint64 line)
@@ -59,6 +115,7 @@ bool readAscii(CComtradeFile &file, QFile &data, SampleSeries &series, int total
     std::vector<qint32> rows(size_t(block) * size_t(channels));
     DataLineReader lines(data);
     AsciiFieldScanner scanner(fields);
+    const bool markers = SampleSeries::hasMissingMarkers(file.revYear);
     for (int first = 0; first < total; first += block) {
         const int n = std::min(block, total - first);
         qint32 *row = rows.data();
@@ -67,7 +124,7 @@ bool readAscii(CComtradeFile &file, QFile &data, SampleSeries &series, int total
                 file.errorText = lineFormatText(first + r + 1);
                 return false;
             }
-            series.takeAsciiRow(scanner, row, first + r);
+            series.takeAsciiRow(scanner, row, first + r, markers);
         }
         series.storeRows(rows.data(), n, first);
     }
@@ -78,6 +135,8 @@ bool readAscii(CComtradeFile &file, QFile &data, SampleSeries &series, int total
 
 bool CComtradeFile::ReadDataFile()
 {
+    if (cumulativeEndSamp && ratherCounts(*this))
+        cumulativeEndSamp = false;
     if (cumulativeEndSamp)
         toSegmentCounts(*this);
     const qint64 total = totalDotCount();
@@ -106,6 +165,6 @@ bool CComtradeFile::ReadDataFile()
     SampleSeries::fillRateStamps(*this, false, series.stamps(), total);
     if (isAscii)
         return readAscii(*this, data, series, int(total));
-    series.readRecords(data, int(total), false, SampleSeries::binaryHasMissingMarker(revYear));
+    series.readRecords(data, int(total), false, SampleSeries::hasMissingMarkers(revYear));
     return true;
 }

@@ -3,9 +3,10 @@
 // neighbouring high-rate segments.
 #include "CComtradeFile.h"
 
+#include "CMessageSeam.h"
 #include "SafeNumbers.h"
+#include "SampleSeries.h"
 #include "SegmentExpansion.h"
-#include "Utilities.h"
 
 #include <QBitArray>
 #include <QByteArray>
@@ -27,12 +28,6 @@ const qint64 maxExpandedDots = 250000000;
 int phaseStride(int analogCount)
 {
     return std::clamp(analogCount, 0, CComtradeFile::maxChannels);
-}
-
-// Table entry, 0 outside the table.
-double tableAt(const double *table, qint64 size, qint64 index)
-{
-    return (index >= 0 && index < size) ? table[index] : 0.0;
 }
 
 // Phase (degrees) at the last of the N + 1 values of a channel starting at
@@ -65,21 +60,35 @@ auto heldValue(const Container &series, qint64 index) -> decltype(series.at(0))
     return series.at(series.size() - 1);
 }
 
-// The run of one low-rate segment: n stored values at position, to become
-// count samples at 600 Hz from time t0 on.
-struct Run
+// The nearest segment before or after l that holds samples, or -1. A
+// segment without samples (an unused rate line) takes no time, so the
+// expansion looks past it for the neighbours it continues from and meets.
+int previousWithSamples(const CComtradeFile &file, int l)
 {
-    int position = 0;
-    int n = 0;
-    int count = 0;
-    qint64 t0 = 0;
-};
+    for (int k = std::min(l, file.segmentCounts.size()) - 1; k >= 0; --k) {
+        if (file.segmentCounts.at(k) > 0)
+            return k;
+    }
+    return -1;
+}
 
-// The new sample count of segment l (starting at sample p0): the span up to
-// the next segment's first sample (or the last sample) times 600 per
-// second, one more for the last segment. False when it gives no samples,
-// more than 600 per stored value, or more than a recording can hold.
-bool plannedRun(const CComtradeFile &file, int l, qint64 p0, Run &run)
+int nextWithSamples(const CComtradeFile &file, int l)
+{
+    const int segments = std::min(file.rateCount, file.segmentCounts.size());
+    for (int k = l + 1; k < segments; ++k) {
+        if (file.segmentCounts.at(k) > 0)
+            return k;
+    }
+    return -1;
+}
+
+// The new sample count of segment l (starting at sample p0 of the stored
+// series): the span up to the next segment's first sample (or the last
+// sample) times 600 per second, one more for the last segment that holds
+// samples. False when it gives no samples, more than 600 per stored value,
+// or, with the samples the recording holds by then (size), more than a
+// recording can hold.
+bool plannedRun(const CComtradeFile &file, int l, qint64 p0, qint64 size, ExpansionRun &run)
 {
     const QVector<qint64> &stamps = file.timeStamps;
     const int n = file.segmentCount(l);
@@ -93,18 +102,25 @@ bool plannedRun(const CComtradeFile &file, int l, qint64 p0, Run &run)
     if (__builtin_sub_overflow(t1, t0, &span) || __builtin_mul_overflow(span, qint64(12), &scaled))
         return false;
     qint64 m = qint64(double(scaled) * 50.0 / 1000000.0);
-    if (l >= file.rateCount - 1)
+    if (nextWithSamples(file, l) < 0)
         ++m;
     // A stored value stands for at most one second (a rate of 1 Hz or
     // more): stamps that claim more would turn a small file into gigabytes.
     const qint64 removed = std::min<qint64>(n, stamps.size() - p0);
-    if (m <= 0 || m > qint64(expandedRate) * n + 1 || stamps.size() - removed + m > maxExpandedDots)
+    if (m <= 0 || m > qint64(expandedRate) * n + 1 || size - removed + m > maxExpandedDots)
         return false;
+    run.segment = l;
     run.position = int(p0);
     run.n = n;
     run.count = int(m);
     run.t0 = t0;
     return true;
+}
+
+bool expandable(const CComtradeFile &file, int l)
+{
+    const double rate = file.sampleRates.at(l);
+    return rate > 0.0 && rate <= 50.0 && file.segmentCount(l) >= 1;
 }
 
 // sin of whole degrees -359 .. 359 at index degrees + 359, with the
@@ -120,81 +136,177 @@ struct SineTable
     double at(int degrees) const { return values[degrees + 359]; }
 };
 
+// The stored values a run replaces in a series of size entries.
+qint64 replacedBy(const ExpansionRun &run, qint64 size)
+{
+    return run.position < size ? std::min<qint64>(run.n, size - run.position) : 0;
+}
+
+// The series with the stored values of every run k replaced by its count
+// new ones, written by fill (k, first new entry); built at its final size,
+// so that only the stored series and this one are held at a time.
+template <typename Series, typename Fill>
+Series spliced(const Series &stored, const QVector<ExpansionRun> &runs, Fill fill)
+{
+    const qint64 size = stored.size();
+    qint64 total = size;
+    for (const ExpansionRun &run : runs)
+        total += run.count - replacedBy(run, size);
+    Series out;
+    out.resize(int(total));
+    auto *to = out.data();
+    const auto *from = stored.constData();
+    qint64 kept = 0;
+    for (int k = 0; k < runs.size(); ++k) {
+        const ExpansionRun &run = runs.at(k);
+        const qint64 at = std::min<qint64>(run.position, size);
+        to = std::copy(from + kept, from + at, to);
+        fill(k, to);
+        to += run.count;
+        kept = at + replacedBy(run, size);
+    }
+    std::copy(from + kept, from + size, to);
+    return out;
+}
+
+// The validity bits of a spliced series: set for every new sample.
+QBitArray splicedBits(const QBitArray &stored, const QVector<ExpansionRun> &runs)
+{
+    const int size = stored.size();
+    qint64 total = size;
+    for (const ExpansionRun &run : runs)
+        total += run.count - replacedBy(run, size);
+    QBitArray out(int(total), true);
+    int to = 0;
+    int kept = 0;
+    auto copyUpTo = [&](int end) {
+        for (; kept < end; ++kept, ++to) {
+            if (!stored.testBit(kept))
+                out.clearBit(to);
+        }
+    };
+    for (const ExpansionRun &run : runs) {
+        const int at = int(std::min<qint64>(run.position, size));
+        copyUpTo(at);
+        to += run.count;
+        kept = at + int(replacedBy(run, size));
+    }
+    copyUpTo(size);
+    return out;
+}
+
+// Where a run's phase starts and how it moves per cycle, for one analog
+// channel: between two high-rate segments the phase drifts from the end of
+// the one before to the start of the one after.
+struct RunPhase
+{
+    int before = -1; // the segment before with samples, or -1
+    int after = -1;  // the segment after with samples, if it is a high-rate one
+};
+
+RunPhase runPhase(const CComtradeFile &file, int l)
+{
+    RunPhase phase;
+    phase.before = previousWithSamples(file, l);
+    const int after = nextWithSamples(file, l);
+    if (phase.before >= 0 && after >= 0 && after < file.sampleRates.size()
+        && file.sampleRates.at(after) > 50.0)
+        phase.after = after;
+    return phase;
+}
+
 // One cycle of a sine per stored value, its peak the stored raw count; the
 // phase starts at phi and moves by step at every new cycle.
-void expandAnalog(AnalogChannel &channel, const Run &run, double phi, double step,
-                  const SineTable &sine, QVector<qint32> &trace)
+void expandedTrace(const QVector<qint32> &stored, const ExpansionRun &run, double phi, double step,
+                   const SineTable &sine, qint32 *trace)
 {
-    const QVector<qint32> &old = channel.samples;
     int cycle = 0;
-    qint32 amplitude = old.isEmpty() ? 0 : heldValue(old, run.position);
+    qint32 amplitude = stored.isEmpty() ? 0 : heldValue(stored, run.position);
     for (int j = 0; j < run.count; ++j) {
         if (j / samplesPerCycle != cycle) {
             cycle = j / samplesPerCycle;
             phi += step;
-            amplitude = old.isEmpty() ? 0 : heldValue(old, qint64(run.position) + cycle);
+            amplitude = stored.isEmpty() ? 0 : heldValue(stored, qint64(run.position) + cycle);
         }
         const double degrees = phi + 30.0 * j;
         const int angle = std::isfinite(degrees) ? int(std::fmod(std::trunc(degrees), 360.0)) : 0;
         trace[j] = qint32(amplitude * sine.at(angle));
     }
-    RemoveVector(channel.samples, run.position, run.n);
-    InsertVector(channel.samples, trace, run.position - 1);
-    RemoveBits(channel.valid, run.position, run.n);
-    InsertBits(channel.valid, QBitArray(run.count, true), run.position - 1);
+}
+
+// The phase table of the expansion: for segment s and analog channel c the
+// phase at its first sample and the one expected after its last.
+struct PhaseTable
+{
+    const double *values;
+    qint64 size;
+    int stride;
+
+    double at(qint64 index) const { return (index >= 0 && index < size) ? values[index] : 0.0; }
+    double start(int s, int c) const { return at((qint64(s) * stride + c) * 2); }
+    double end(int s, int c) const { return at((qint64(s) * stride + c) * 2 + 1); }
+};
+
+void expandAnalog(AnalogChannel &channel, int c, const QVector<ExpansionRun> &runs,
+                  const QVector<RunPhase> &phases, const PhaseTable &table, const SineTable &sine)
+{
+    const QVector<qint32> &stored = channel.samples;
+    QVector<qint32> samples = spliced(stored, runs, [&](int k, qint32 *trace) {
+        const ExpansionRun &run = runs.at(k);
+        const RunPhase &phase = phases.at(k);
+        const double phi = phase.before >= 0 ? finiteOrZero(table.end(phase.before, c)) : 0.0;
+        const double step =
+            phase.after >= 0 ? finiteOrZero((table.start(phase.after, c) - phi + 360.0) / run.n) : 0.0;
+        expandedTrace(stored, run, phi, step, sine, trace);
+    });
+    channel.valid = splicedBits(channel.valid, runs);
+    // The summary of the stored samples would keep them alive.
+    channel.summary = SampleSummary();
+    channel.samples = samples;
+    channel.updateSummary();
 }
 
 // Each stored state lasts one cycle.
-void expandStatus(DigitalChannel &channel, const Run &run, QByteArray &states)
+void expandStatus(DigitalChannel &channel, const QVector<ExpansionRun> &runs)
 {
-    const QByteArray &old = channel.states;
-    for (int j = 0; j < run.count; ++j)
-        states[j] = old.isEmpty() ? '\0' : heldValue(old, qint64(run.position) + j / samplesPerCycle);
-    RemoveBytes(channel.states, run.position, run.n);
-    InsertBytes(channel.states, states, run.position - 1);
+    const QByteArray &stored = channel.states;
+    channel.states = spliced(stored, runs, [&](int k, char *states) {
+        const ExpansionRun &run = runs.at(k);
+        for (int j = 0; j < run.count; ++j)
+            states[j] = stored.isEmpty() ? '\0'
+                                         : heldValue(stored, qint64(run.position) + j / samplesPerCycle);
+    });
 }
 
-// Replaces low-rate segment l, starting at sample p0, by its 600 Hz trace;
-// false, with the recording unchanged, when plannedRun refuses it.
-bool expandSegment(CComtradeFile &file, int l, qint64 p0, const double *table, qint64 tableSize)
+// Replaces the runs' low-rate segments by their 600 Hz traces, series by
+// series.
+void expandRuns(CComtradeFile &file, const QVector<ExpansionRun> &runs, const PhaseTable &table)
 {
-    Run run;
-    if (!plannedRun(file, l, p0, run))
-        return false;
-    QVector<qint64> stamps(run.count);
-    for (int j = 0; j < run.count; ++j)
-        stamps[j] = qint64(double(run.t0) + j * 1000.0 * 1000.0 / 600.0);
-    RemoveVector(file.timeStamps, run.position, run.n);
-    InsertVector(file.timeStamps, stamps, run.position - 1);
-
-    // Between two high-rate segments the phase drifts from the end of the
-    // one before to the start of the one after.
-    const bool follows = l >= 1 && l < file.rateCount - 1 && l + 1 < file.sampleRates.size()
-                         && file.sampleRates.at(l + 1) > 50.0;
-    const int stride = phaseStride(file.analogCount);
-    const int channels = std::min(stride, file.analogChannels.size());
+    QVector<RunPhase> phases;
+    for (const ExpansionRun &run : runs)
+        phases.append(runPhase(file, run.segment));
+    file.timeStamps = spliced(file.timeStamps, runs, [&runs](int k, qint64 *stamps) {
+        const ExpansionRun &run = runs.at(k);
+        for (int j = 0; j < run.count; ++j)
+            stamps[j] = qint64(double(run.t0) + j * 1000.0 * 1000.0 / 600.0);
+    });
+    const int channels = std::min(table.stride, file.analogChannels.size());
     const SineTable sine;
-    QVector<qint32> trace(run.count);
-    for (int c = 0; c < channels; ++c) {
-        const double phi =
-            l >= 1 ? finiteOrZero(tableAt(table, tableSize, (qint64(l - 1) * stride + c) * 2 + 1)) : 0.0;
-        double step = 0.0;
-        if (follows) {
-            const double next = tableAt(table, tableSize, (qint64(l + 1) * stride + c) * 2);
-            step = finiteOrZero((next - phi + 360.0) / run.n);
-        }
-        expandAnalog(file.analogChannels[c], run, phi, step, sine, trace);
-    }
-
+    for (int c = 0; c < channels; ++c)
+        expandAnalog(file.analogChannels[c], c, runs, phases, table, sine);
     const int statusChannels =
         std::min({file.digitalCount, CComtradeFile::maxChannels, file.digitalChannels.size()});
-    QByteArray states(run.count, '\0');
     for (int d = 0; d < statusChannels; ++d)
-        expandStatus(file.digitalChannels[d], run, states);
+        expandStatus(file.digitalChannels[d], runs);
+    for (const ExpansionRun &run : runs) {
+        file.segmentCounts[run.segment] = run.count;
+        file.sampleRates[run.segment] = expandedRate;
+    }
+}
 
-    file.segmentCounts[l] = run.count;
-    file.sampleRates[l] = expandedRate;
-    return true;
+qint64 phaseTableSize(const CComtradeFile &file)
+{
+    return qint64(file.segmentLimit()) * phaseStride(file.analogCount) * 2 + 10;
 }
 
 } // namespace
@@ -236,38 +348,62 @@ int CComtradeFile::SegmentPhases(double *table, qint64 size)
     return filled;
 }
 
+QVector<ExpansionRun> PlanExpansion(const CComtradeFile &file, qint64 &total)
+{
+    QVector<ExpansionRun> runs;
+    total = file.timeStamps.size();
+    if (file.timeStamps.isEmpty())
+        return runs;
+    const int segments = file.segmentLimit();
+    qint64 p0 = 0;
+    for (int l = 0; l < segments; ++l) {
+        ExpansionRun run;
+        if (expandable(file, l) && plannedRun(file, l, p0, total, run)) {
+            total += run.count - replacedBy(run, file.timeStamps.size());
+            runs.append(run);
+        }
+        p0 += file.segmentCount(l);
+    }
+    return runs;
+}
+
+qint64 ExpansionPeakBytes(const CComtradeFile &file)
+{
+    qint64 total = 0;
+    if (PlanExpansion(file, total).isEmpty())
+        return 0;
+    // The series before and after the expansion, the phase table, and one
+    // series held twice while it is rebuilt, the time stamps the largest.
+    const qint64 before = file.timeStamps.size();
+    const qint64 held = std::max(SampleSeries::seriesBytes(total, file.analogCount, file.digitalCount),
+                                 SampleSeries::seriesBytes(before, file.analogCount, file.digitalCount));
+    const qint64 rebuilt = qint64(sizeof(qint64)) * std::max(total, before);
+    return held + rebuilt + qint64(sizeof(double)) * phaseTableSize(file);
+}
+
 bool CComtradeFile::ExpandLowRateSegments()
 {
-    const int segments = segmentLimit();
-    auto expandable = [this](int l) {
-        const double rate = sampleRates.at(l);
-        return rate > 0.0 && rate <= 50.0 && segmentCount(l) >= 1;
-    };
-    bool any = false;
-    for (int l = 0; l < segments && !any; ++l)
-        any = expandable(l);
-    if (!any || timeStamps.isEmpty())
+    qint64 total = 0;
+    const QVector<ExpansionRun> runs = PlanExpansion(*this, total);
+    if (runs.isEmpty())
         return true;
-
-    const int stride = phaseStride(analogCount);
-    const qint64 tableSize = qint64(segments) * stride * 2 + 10;
+    // Past the budget the recording stays as stored: its low-rate segments
+    // show as they are, one value per cycle.
+    const qint64 peak = ExpansionPeakBytes(*this);
+    if (peak > SampleSeries::MaxSeriesBytes) {
+        CMessageSeam::current().informationOnTop(
+            QStringLiteral("Info"),
+            tr("The segments of 50 Hz or less are shown as stored: expanding them to 600 Hz "
+               "needs %1 MiB, a recording takes at most %2 MiB")
+                .arg(SampleSeries::mebibytes(peak))
+                .arg(SampleSeries::mebibytes(SampleSeries::MaxSeriesBytes)));
+        return true;
+    }
+    const qint64 tableSize = phaseTableSize(*this);
     std::unique_ptr<double[]> table(new (std::nothrow) double[size_t(tableSize)]());
     if (!table)
         return true;
     SegmentPhases(table.get(), tableSize);
-
-    // The summaries would keep the samples as they were alive; they are
-    // made anew from the expanded samples.
-    for (AnalogChannel &channel : analogChannels)
-        channel.summary = SampleSummary();
-    qint64 p0 = 0;
-    for (int l = 0; l < segments; ++l) {
-        if (expandable(l))
-            expandSegment(*this, l, p0, table.get(), tableSize);
-        p0 += segmentCount(l);
-    }
-    for (AnalogChannel &channel : analogChannels)
-        channel.updateSummary();
+    expandRuns(*this, runs, PhaseTable{table.get(), tableSize, phaseStride(analogCount)});
     return true;
 }
-

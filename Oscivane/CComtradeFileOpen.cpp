@@ -3,7 +3,6 @@
 // preparation; and the header file reader.
 #include "CComtradeFile.h"
 
-#include "CWaveToolEnv.h"
 #include "SampleSeries.h"
 #include "TextCodec.h"
 #include "Utilities.h"
@@ -153,42 +152,22 @@ void findCompanions(CComtradeFile &file, const QString &dir)
     }
 }
 
-// The steps of an open that size series, for the message when memory runs
-// out in one of them.
-enum class SizingStep { Samples, Expansion, Preparation };
-
 // The samples, the optional expansion, the recorder document and the
-// display preparation, noting in step where it is. False (with errorText
+// display preparation, noting in sizing where it is. False (with errorText
 // set) when the data reader fails.
-bool readSamplesAndPrepare(CComtradeFile &file, SizingStep &step)
+bool readSamplesAndPrepare(CComtradeFile &file, SampleSeries::Sizing &sizing)
 {
-    step = SizingStep::Samples;
+    sizing.step = SampleSeries::Sizing::Samples;
     const bool read = file.isTimeStamped ? file.ReadStampedDataFile() : file.ReadDataFile();
     if (!read) {
         if (file.errorText.isEmpty())
             file.errorText = dataFailureText(file);
         return false;
     }
-    step = SizingStep::Expansion;
-    if (CWaveToolEnv::Instance()->Extensive)
-        file.ExpandLowRateSegments();
+    SampleSeries::expandLowRate(file, sizing);
     file.dfrConfig.Load(file.auxPath);
-    step = SizingStep::Preparation;
-    file.PrepareDisplay();
+    SampleSeries::prepareDisplay(file, sizing);
     return true;
-}
-
-// What the step needed: the series of the recording's samples, with the
-// preparation also the four phasor series of every analog channel (one
-// double per sample each), in MiB rounded up.
-qint64 neededMebibytes(const CComtradeFile &file, SizingStep step)
-{
-    const qint64 samples = file.isTimeStamped ? qint64(file.stampedSampleCount) : file.totalDotCount();
-    qint64 bytes = SampleSeries::seriesBytes(samples, file.analogCount, file.digitalCount);
-    if (step == SizingStep::Preparation && !file.isTimeStamped)
-        bytes += 4 * qint64(sizeof(double)) * file.analogChannels.size() * file.TotalDots();
-    const qint64 mebibyte = qint64(1) << 20;
-    return (bytes + mebibyte - 1) / mebibyte;
 }
 
 } // namespace
@@ -222,14 +201,12 @@ bool CComtradeFile::Open(const QString &dir, const QString &fileName)
     // A recording within the readers' budget can still be more than the
     // memory at hand holds: such an open fails like any other, and the
     // process goes on.
-    SizingStep step = SizingStep::Samples;
+    SampleSeries::Sizing sizing;
     try {
-        if (readSamplesAndPrepare(*this, step))
+        if (readSamplesAndPrepare(*this, sizing))
             return true;
     } catch (const std::bad_alloc &) {
-        errorText = tr("not enough memory to open %1: %2 MiB needed")
-                        .arg(datPath)
-                        .arg(neededMebibytes(*this, step));
+        errorText = SampleSeries::outOfMemoryText(*this, sizing);
     }
     Reset();
     return false;

@@ -3,19 +3,20 @@
 // status-pane mode and, when the settings ask for it, fundamental phasors.
 #include "CComtradeFile.h"
 
+#include "CMessageSeam.h"
 #include "CWaveToolEnv.h"
 #include "HarmonicAnalyzer.h"
 #include "PhasorGroup.h"
 #include "SafeNumbers.h"
+#include "SampleSeries.h"
 #include "SegmentExpansion.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-// Segments of this many samples or fewer hold too little for a cycle window.
-const int minPhasorSamples = 12;
 
 // Analog channels the preparation looks at.
 int preparedAnalogCount(const CComtradeFile &file)
@@ -116,7 +117,7 @@ void analyseSegment(CComtradeFile &file, int channels, qint64 first, int count, 
     for (int c = 0; c < channels; ++c) {
         AnalogChannel &channel = file.analogChannels[c];
         const qint64 available = std::clamp<qint64>(channel.samples.size() - first, 0, count);
-        if (available <= minPhasorSamples)
+        if (available <= MinPhasorSamples)
             continue;
         const int n = int(available);
         input.resize(n);
@@ -135,6 +136,43 @@ void analyseSegment(CComtradeFile &file, int channels, qint64 first, int count, 
     }
 }
 
+// Line C keeps its time (a new recording object's is the trigger's) and
+// stands on the sample at that time; a time kept from a recording that this
+// one does not reach puts it at the trigger. A trigger before the first or
+// after the last sample puts it on that sample, at that sample's time, so
+// that the line, its values and its times name one sample of the recording.
+void placeLineC(CComtradeFile &file)
+{
+    WaveDisplayAttr &display = file.display;
+    const double first = file.XToTime(0);
+    const double end = file.XToTime(file.TotalWidth());
+    if (!(display.lineCTime >= first && display.lineCTime <= end))
+        display.lineCTime = display.triggerTime;
+    const int total = file.TotalDots();
+    int dot = -1;
+    if (total > 0 && display.lineCTime < first)
+        dot = 0;
+    else if (total > 0 && display.lineCTime > end)
+        dot = total - 1;
+    if (dot < 0) {
+        display.lineCDot = file.TimeToDot(truncateFiniteToInt(display.lineCTime));
+        return;
+    }
+    display.lineCDot = dot;
+    display.lineCTime = file.DotToTime(dot);
+}
+
+// Whether the phasor pass analyses any segment, and so stores any series.
+bool anyAnalysedSegment(const CComtradeFile &file)
+{
+    const int segments = file.segmentLimit();
+    for (int j = 0; j < segments; ++j) {
+        if (IsAnalysedSegment(file.segmentCount(j), file.sampleRates.at(j)))
+            return true;
+    }
+    return false;
+}
+
 void computePhasors(CComtradeFile &file, int channels)
 {
     HarmonicAnalyzer analyzer;
@@ -151,7 +189,7 @@ void computePhasors(CComtradeFile &file, int channels)
         const double rate = file.sampleRates.at(j);
         // A rate that is not a sane number would size the analyzer's tables
         // from garbage; such a segment keeps its zeros.
-        if (n <= minPhasorSamples || !std::isfinite(rate) || rate <= 0.0 || rate > MaxAnalysedRate)
+        if (!IsAnalysedSegment(n, rate))
             continue;
         analyseSegment(file, channels, first, n, rate, analyzer, input);
     }
@@ -170,12 +208,7 @@ void CComtradeFile::PrepareDisplay()
         channel.UpdateHasOne();
     prepareStatusMode(*this);
     display.triggerDot = TimeToDot(truncateFiniteToInt(display.triggerTime));
-    // Line C keeps its time (a new recording object's is the trigger's) and
-    // stands on the sample at that time; a time kept from a recording that
-    // this one does not reach puts it at the trigger.
-    if (!(display.lineCTime >= XToTime(0) && display.lineCTime <= XToTime(TotalWidth())))
-        display.lineCTime = display.triggerTime;
-    display.lineCDot = TimeToDot(truncateFiniteToInt(display.lineCTime));
+    placeLineC(*this);
     display.nameColumnWidth = settings->LeftMargin;
 
     for (AnalogChannel &channel : analogChannels)
@@ -185,7 +218,15 @@ void CComtradeFile::PrepareDisplay()
     if (!(lineFreq > 0.0) || !std::isfinite(lineFreq))
         lineFreq = 50.0;
 
-    if (!resetPhasorSeries(*this, channels) || isTimeStamped || !settings->BaseCompute)
+    if (!resetPhasorSeries(*this, channels) || isTimeStamped || !settings->BaseCompute
+        || !anyAnalysedSegment(*this))
         return;
+    // Past the budget the series stay all zero, as when no phasors are asked
+    // for; the open goes on without them.
+    if (SampleSeries::phasorPeakBytes(*this) > SampleSeries::MaxSeriesBytes) {
+        CMessageSeam::current().informationOnTop(
+            QStringLiteral("Info"), QCoreApplication::translate("HarmonicAnalyzer", "Out of Memory"));
+        return;
+    }
     computePhasors(*this, channels);
 }

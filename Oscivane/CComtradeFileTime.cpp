@@ -1,9 +1,12 @@
 // Time base and the conversions between sample index, time and pixel x.
 // Every view places samples, times and cursors through these; they are
 // called per pixel, so each is one walk over the segments (walkSegments,
-// inlined into each) without allocation. Sums and products are formed in
-// 64-bit arithmetic and saturated when narrowed, so that no overflow reaches
-// a caller.
+// inlined into each) without allocation. Sums and products of samples and
+// pixels are formed in 64-bit arithmetic and saturated when narrowed, so
+// that no overflow reaches a caller. Times are summed exactly over the
+// segments and rounded to whole milliseconds once, where a result is one:
+// rounding every segment's duration before the next one starts would carry
+// the error of each into all later times.
 #include "CComtradeFile.h"
 
 #include "CWaveToolEnv.h"
@@ -36,10 +39,18 @@ bool usableRate(double rate)
     return rate >= rateEpsilon && rate <= std::numeric_limits<double>::max();
 }
 
-// Duration in ms of n samples at rate r; 0 for a segment without a rate.
-qint64 duration(qint64 n, double rate, bool hasRate)
+// Exact duration in ms of n samples at rate r; 0 for a segment without a
+// rate.
+double duration(qint64 n, double rate, bool hasRate)
 {
-    return hasRate ? truncateToInt64(0.5 + double(n) * 1000.0 / rate) : 0;
+    return hasRate ? double(n) * 1000.0 / rate : 0.0;
+}
+
+// Whole milliseconds of an exact time, rounded half up as the integer part
+// of 0.5 more.
+qint64 wholeMs(double ms)
+{
+    return truncateToInt64(0.5 + ms);
 }
 
 // What a walk over the rate segments adds up besides the samples before
@@ -57,10 +68,10 @@ struct SegmentAt
     bool found = false; // the test accepted segment i
     qint64 n = 0;       // samples of segment i
     double rate = 0.0;
-    qint64 segmentMs = 0; // duration of segment i: in rated walks only, stale in times walks
-    qint64 dots = 0;      // samples of the earlier segments
-    qint64 ratedDots = 0; // samples of the earlier segments with a rate
-    qint64 ms = 0;        // duration of the earlier segments, saturated
+    double segmentMs = 0.0; // duration of segment i: in rated walks only, stale in times walks
+    qint64 dots = 0;        // samples of the earlier segments
+    qint64 ratedDots = 0;   // samples of the earlier segments with a rate
+    double ms = 0.0;        // exact duration of the earlier segments
 };
 
 // The walk returns copies of its running state, so that the state itself
@@ -74,7 +85,7 @@ inline SegmentAt withFound(SegmentAt at)
 inline SegmentAt pastLast(SegmentAt at)
 {
     at.n = 0;
-    at.segmentMs = 0;
+    at.segmentMs = 0.0;
     return at;
 }
 
@@ -101,7 +112,11 @@ Q_ALWAYS_INLINE SegmentAt walkSegments(const CComtradeFile &rec, int limit, Test
             if constexpr (walk == Walk::rated)
                 at.segmentMs = duration(at.n, at.rate, hasRate);
         }
-        if ((walk != Walk::rated || hasRate) && test(at))
+        // A segment without samples (a rate line a recorder repeats) holds
+        // no dot, pixel or time of its own: it is never the one found, so
+        // that a place before the first sample takes the rate of the first
+        // segment that has samples.
+        if (at.n > 0 && (walk != Walk::rated || hasRate) && test(at))
             return withFound(at);
         at.dots += at.n;
         if constexpr (timed) {
@@ -109,7 +124,7 @@ Q_ALWAYS_INLINE SegmentAt walkSegments(const CComtradeFile &rec, int limit, Test
                 at.segmentMs = duration(at.n, at.rate, hasRate);
             if (hasRate)
                 at.ratedDots += at.n;
-            at.ms = saturatingAdd(at.ms, at.segmentMs);
+            at.ms += at.segmentMs;
         }
     }
     return pastLast(at);
@@ -139,16 +154,29 @@ inline SpanX spanX(const PixelPitch &step, const SegmentAt &at)
     return {start, narrowToInt(saturatingAdd(start, step.width(at.n)))};
 }
 
+// The time ms after the first sample, relative to the trigger, in whole
+// milliseconds.
+inline qint64 timeAfterFirst(qint64 firstSampleOffsetMs, double ms)
+{
+    return narrowToInt(saturatingAdd(firstSampleOffsetMs, wholeMs(ms)));
+}
+
 // Time of the first sample of a segment, as SegmentStartTime gives it.
 inline qint64 startTime(qint64 firstSampleOffsetMs, const SegmentAt &at)
 {
-    return narrowToInt(saturatingAdd(firstSampleOffsetMs, at.ms));
+    return timeAfterFirst(firstSampleOffsetMs, at.ms);
+}
+
+// The same unrounded, for the searches from a time.
+inline double exactStartTime(qint64 firstSampleOffsetMs, const SegmentAt &at)
+{
+    return double(firstSampleOffsetMs) + at.ms;
 }
 
 // Time of the end of a segment of a rated walk, as SegmentEndTime gives it.
 inline qint64 endTime(qint64 firstSampleOffsetMs, const SegmentAt &at)
 {
-    return narrowToInt(saturatingAdd(startTime(firstSampleOffsetMs, at), at.segmentMs));
+    return timeAfterFirst(firstSampleOffsetMs, at.ms + at.segmentMs);
 }
 
 // The segment that holds the dot; its sample dot - at.dots is the dot.
@@ -272,10 +300,12 @@ int CComtradeFile::SegmentStartTime(int k) const
 
 int CComtradeFile::SegmentEndTime(int k) const
 {
-    const qint64 start = SegmentStartTime(k);
-    if (!segmentHasRate(k))
-        return narrowToInt(start);
-    return narrowToInt(saturatingAdd(start, duration(segmentCount(k), sampleRates.at(k), true)));
+    SegmentAt at = segmentsBefore<Walk::times>(*this, k);
+    if (segmentHasRate(k))
+        at.segmentMs = duration(segmentCount(k), sampleRates.at(k), true);
+    else
+        at.segmentMs = 0.0;
+    return narrowToInt(endTime(firstSampleOffsetMs, at));
 }
 
 int CComtradeFile::DotToX(int dot) const
@@ -309,8 +339,8 @@ double CComtradeFile::XToTime(int x) const
     const qint64 dx = qint64(x) - span.start;
     const qint64 d = step.isWhole() ? dx / step.zoomedStep()
                                     : truncateToInt64(0.5 + double(dx) / step.zoom()) / step.baseStep();
-    const qint64 start = startTime(firstSampleOffsetMs, at);
-    return double(narrowToInt(saturatingAdd(start, duration(d, at.rate, usableRate(at.rate)))));
+    return double(timeAfterFirst(firstSampleOffsetMs,
+                                 at.ms + duration(d, at.rate, usableRate(at.rate))));
 }
 
 int CComtradeFile::TimeToX(double time) const
@@ -320,7 +350,7 @@ int CComtradeFile::TimeToX(double time) const
         return -1;
     // Sample steps from the segment start, kept within int so that the
     // pixel product below cannot overflow.
-    const double start = double(startTime(firstSampleOffsetMs, at));
+    const double start = exactStartTime(firstSampleOffsetMs, at);
     const qint64 m = truncateToInt(0.5 + (time - start) / (1000.0 / at.rate));
     const PixelPitch step(display);
     return narrowToInt(saturatingAdd(spanX(step, at).start, step.width(m)));
@@ -331,9 +361,8 @@ int CComtradeFile::DotToTime(int dot) const
     const SegmentAt at = segmentOfDot<Walk::times>(*this, dot);
     if (!at.found)
         return 0;
-    const qint64 start = startTime(firstSampleOffsetMs, at);
-    const qint64 within = duration(qint64(dot) - at.dots, at.rate, usableRate(at.rate));
-    return narrowToInt(saturatingAdd(start, within));
+    const double within = duration(qint64(dot) - at.dots, at.rate, usableRate(at.rate));
+    return narrowToInt(timeAfterFirst(firstSampleOffsetMs, at.ms + within));
 }
 
 qint64 CComtradeFile::DotToAbsTime(int dot) const
@@ -345,14 +374,22 @@ qint64 CComtradeFile::DotToAbsTime(int dot) const
     return saturatingAdd(qint64(startStamp), qint64(DotToTime(dot)) - firstSampleOffsetMs);
 }
 
+bool CComtradeFile::TriggerInRecording() const
+{
+    // From the first sample to the end of the last one, as Line C is kept
+    // within the recording.
+    const double trigger = display.triggerTime;
+    return TotalDots() > 0 && trigger >= XToTime(0) && trigger <= XToTime(TotalWidth());
+}
+
 int CComtradeFile::TimeToDot(int time) const
 {
     const SegmentAt at = segmentOfTime(*this, time);
     if (!at.found)
         return 0;
     // Only the samples of earlier segments with a rate count here.
-    const qint64 start = startTime(firstSampleOffsetMs, at);
-    const qint64 steps = truncateToInt64(0.5 + double(qint64(time) - start) / (1000.0 / at.rate));
+    const double start = exactStartTime(firstSampleOffsetMs, at);
+    const qint64 steps = truncateToInt64(0.5 + (double(time) - start) / (1000.0 / at.rate));
     return narrowToInt(saturatingAdd(steps, at.ratedDots));
 }
 

@@ -14,6 +14,9 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -84,6 +87,16 @@ void appendDigitalLine(QTextStream &out, const DigitalChannel &ch)
         << int(ch.normalState) << '\n';
 }
 
+// The recording device identification as written: the text read from the
+// configuration while it still stands for recDevId, else the number (a
+// recording built or changed in memory).
+QString recDevIdField(const CComtradeFile &rec)
+{
+    if (!rec.recDevIdText.isEmpty() && rec.recDevIdText.toInt() == rec.recDevId)
+        return rec.recDevIdText;
+    return QString::number(rec.recDevId);
+}
+
 // The configuration text. The counts line is formed from the channel lists,
 // which are what the channel lines and the data file hold.
 void appendConfig(const CComtradeFile &rec, QString &text, bool withChannels, bool runningTotal)
@@ -92,7 +105,7 @@ void appendConfig(const CComtradeFile &rec, QString &text, bool withChannels, bo
     QTextStream out(&built);
     const int analog = rec.analogChannels.size();
     const int digital = rec.digitalChannels.size();
-    out << rec.stationName << ',' << rec.recDevId << ',' << rec.revYear << ",\n";
+    out << rec.stationName << ',' << recDevIdField(rec) << ',' << rec.revYear << ",\n";
     out << analog + digital << ',' << analog << "A," << digital << "D\n";
     if (withChannels) {
         for (int i = 0; i < analog; ++i)
@@ -140,7 +153,7 @@ QString configProblem(const CComtradeFile &rec)
         if (rec.sampleRates.at(i) == 0.0 && rec.segmentCounts.at(i) > 0)
             return CComtradeFile::tr("Sampling rate %1 is 0 but holds samples").arg(i + 1);
     }
-    QStringList fields{rec.stationName, rec.revYear};
+    QStringList fields{rec.stationName, recDevIdField(rec), rec.revYear};
     for (const AnalogChannel &ch : rec.analogChannels)
         fields << ch.chId << ch.phaseId << ch.circuit << ch.fileUnit;
     for (const DigitalChannel &ch : rec.digitalChannels)
@@ -153,14 +166,18 @@ QString configProblem(const CComtradeFile &rec)
 }
 
 // Why the samples cannot be written so that the reader gets them back, or an
-// empty text. A BINARY record holds 16 bits per value; in both types a
-// valid value must not be taken for the missing-value marker (-32768 from
-// the 1999 revision on, or anything beyond -99999 .. 99998 in ASCII).
+// empty text. A BINARY record holds 16 bits per value; from the 1999
+// revision on a valid value must not be taken for the missing-value marker
+// (-32768, or anything beyond -99999 .. 99998 in ASCII).
 QString dataProblem(const CComtradeFile &rec)
 {
-    const qint32 binaryLowest = SampleSeries::binaryHasMissingMarker(rec.revYear) ? -32767 : -32768;
-    const qint32 lowest = rec.isAscii ? -99999 : binaryLowest;
-    const qint32 highest = rec.isAscii ? 99998 : 32767;
+    const bool markers = SampleSeries::hasMissingMarkers(rec.revYear);
+    qint32 lowest = markers ? -32767 : -32768;
+    qint32 highest = 32767;
+    if (rec.isAscii) {
+        lowest = markers ? -99999 : std::numeric_limits<qint32>::min();
+        highest = markers ? 99998 : std::numeric_limits<qint32>::max();
+    }
     const int total = rec.TotalDots();
     for (const AnalogChannel &ch : rec.analogChannels) {
         const int n = std::min(total, ch.samples.size());
@@ -234,7 +251,9 @@ public:
     DataWriter(const CComtradeFile &rec, QIODevice &out)
         : rec(rec)
         , out(out)
-        , binaryMissing(SampleSeries::binaryHasMissingMarker(rec.revYear) ? 0x8000 : 0)
+        , binaryMissing(SampleSeries::hasMissingMarkers(rec.revYear) ? 0x8000 : 0)
+        , asciiMissing(SampleSeries::hasMissingMarkers(rec.revYear))
+        , stampUnit(SampleSeries::stampUnit(rec.timeMult))
     {
         for (const AnalogChannel &ch : rec.analogChannels)
             analog.append(SampleSource{ch.samples.constData(), ch.samples.size(), &ch.valid});
@@ -254,7 +273,7 @@ public:
         qint32 stamp = 0;
         for (int i = 0; i < total; ++i) {
             if (i < rec.timeStamps.size())
-                stamp = qint32(rec.timeStamps.at(i));
+                stamp = fileStamp(rec.timeStamps.at(i));
             p = rec.isAscii ? asciiRecord(p, i, stamp) : binaryRecord(p, i, stamp);
             if (p - buffer.data() >= writeBlockBytes) {
                 if (!flush(p))
@@ -266,6 +285,16 @@ public:
     }
 
 private:
+    // A stamp in the unit of the time multiplier written beside it, as the
+    // readers count it: the series hold microseconds.
+    qint32 fileStamp(qint64 micro) const
+    {
+        if (stampUnit == 1.0)
+            return qint32(micro);
+        const double v = std::round(double(micro) / stampUnit);
+        return v >= 2147483647.0 ? INT_MAX : v <= -2147483648.0 ? INT_MIN : qint32(v);
+    }
+
     char *asciiRecord(char *p, int i, qint32 stamp) const
     {
         p = putPadded(p, qint64(i) + 1, 6);
@@ -274,7 +303,12 @@ private:
         for (const SampleSource &source : analog) {
             qint32 v = 0;
             *p++ = ',';
-            p = putPadded(p, source.sample(i, v) ? v : 99999, 6);
+            if (source.sample(i, v))
+                p = putPadded(p, v, 6);
+            else if (asciiMissing)
+                p = putPadded(p, 99999, 6);
+            else
+                p = std::fill_n(p, 6, ' ');
         }
         for (const DigitalChannel &ch : rec.digitalChannels) {
             *p++ = ',';
@@ -316,6 +350,11 @@ private:
     // What an invalid sample is written as: the marker, or 0 in a revision
     // without one (where 0x8000 would read back as the valid -32768).
     quint16 binaryMissing;
+    // Whether an invalid ASCII sample is written as the marker 99999; a
+    // revision without markers reads every count as a sample, so there it
+    // is an empty field, which reads back as missing.
+    bool asciiMissing;
+    double stampUnit;
     QVector<SampleSource> analog;
     QByteArray buffer;
 };

@@ -115,7 +115,7 @@ void CDigitalShow::DrawDigital(QPainter *painter)
     DrawDgtTraces(painter);
     if (env->ShowBaseLine)
         DrawCursorLine(painter, d.lineBDot, env->BaseLineColor);
-    if (env->ShowTriggerLine)
+    if (env->ShowTriggerLine && recording->TriggerInRecording())
         DrawCursorLine(painter, d.triggerDot, QColor(255, 0, 0));
     DrawCursorLine(painter, d.lineCDot, env->StaticLineColor);
     DrawLineCValues(painter, d.lineCDot);

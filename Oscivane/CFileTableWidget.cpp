@@ -1,7 +1,6 @@
 #include "CFileTableWidget.h"
 
 #include "CMessageSeam.h"
-#include "RecordingFileTools.h"
 
 #include "CAccessGate.h"
 #include "CPathKit.h"
@@ -13,10 +12,10 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
+#include <QSet>
 #include <QStringList>
 
-#include <algorithm>
-#include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -70,80 +69,8 @@ QStringList companionNames(const QString &dir, const QString &base)
     return names;
 }
 
-bool isSameFile(const QString &a, const QString &b)
-{
-    const QString canonicalA = QFileInfo(a).canonicalFilePath();
-    return !canonicalA.isEmpty() && canonicalA == QFileInfo(b).canonicalFilePath();
-}
-
-// The canonical form of a path whose last parts need not exist yet: its
-// deepest existing folder with every link resolved, the rest appended.
-QString canonicalPathOf(const QString &path)
-{
-    QString head = QDir::cleanPath(QDir(path).absolutePath());
-    QString tail;
-    for (;;) {
-        const QString canonical = QFileInfo(head).canonicalFilePath();
-        if (!canonical.isEmpty())
-            return tail.isEmpty() ? canonical : QDir::cleanPath(canonical + QLatin1Char('/') + tail);
-        const int slash = head.lastIndexOf(QLatin1Char('/'));
-        if (slash <= 0)
-            return QDir::cleanPath(head + QLatin1Char('/') + tail);
-        tail = tail.isEmpty() ? head.mid(slash + 1) : head.mid(slash + 1) + QLatin1Char('/') + tail;
-        head = head.left(slash);
-    }
-}
-
-bool isWithin(const QString &path, const QString &folder)
-{
-    return path == folder
-        || path.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
-}
-
-// An unused name beside path for moving it aside.
-QString asideName(const QString &path)
-{
-    const QFileInfo info(path);
-    const QString stem = info.absolutePath() + QStringLiteral("/.") + info.fileName();
-    for (int i = 0; i < 1000; ++i) {
-        const QFileInfo candidate(stem + QStringLiteral(".old%1").arg(i));
-        if (!candidate.exists() && !candidate.isSymLink())
-            return candidate.filePath();
-    }
-    return QString();
-}
-
-bool renameEntry(const QString &from, const QString &to)
-{
-    // Renames a link itself, also a dangling one, which QFile will not.
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
-// Copies source to target and gives the copy the source's permissions. An
-// existing target is replaced whatever its permission bits, as long as its
-// folder lets it be renamed: it is moved aside, and put back when the copy
-// fails, so that a failed copy leaves it as it was. A link at the target is
-// replaced itself, never written through to whatever it names (possibly
-// another recording's file).
-bool copyReplacing(const QString &source, const QString &target)
-{
-    const QFileInfo info(target);
-    if (info.isDir() && !info.isSymLink())
-        return false;
-    const bool existing = info.exists() || info.isSymLink();
-    const QString aside = existing ? asideName(target) : QString();
-    if (existing && (aside.isEmpty() || !renameEntry(target, aside)))
-        return false;
-    if (!CopyFileReplacing(source, target)) {
-        if (existing)
-            renameEntry(aside, target);
-        return false;
-    }
-    QFile::setPermissions(target, QFile::permissions(source));
-    if (existing)
-        QFile::remove(aside);
-    return true;
-}
+// Deeper than any path can lead: the walk up from a folder ends there.
+const int maxFolderDepth = 4096;
 
 } // namespace
 
@@ -202,50 +129,90 @@ void CFileTableWidget::initTable()
 
 void CFileTableWidget::loadFiles(const QString &dir)
 {
-    QSet<QString> visited;
+    QHash<FileId, FileId> visited;
     const bool updates = updatesEnabled();
     setUpdatesEnabled(false);
-    scanDirectory(dir, QDir(recordingsDir()), visited);
+    scanDirectory(dir, QDir(recordingsDir()), FolderHandle::idOfPath(dir + QStringLiteral("/..")),
+                  visited);
     setUpdatesEnabled(updates);
-    scannedDirs = visited;
+    scannedFolders = visited;
 }
 
-bool CFileTableWidget::inScannedTree(const QString &canonicalFolder) const
+// Whether the folder or one above it is a folder of the scanned tree.
+bool CFileTableWidget::inScannedTree(const FolderHandle &folder) const
 {
-    QString folder = canonicalFolder;
-    while (!folder.isEmpty()) {
-        if (scannedDirs.contains(folder))
+    FileId id = folder.id();
+    if (scannedFolders.contains(id))
+        return true;
+    FolderHandle up = folder.parent();
+    for (int depth = 0; up.isOpen() && depth < maxFolderDepth; ++depth) {
+        const FileId upId = up.id();
+        if (scannedFolders.contains(upId))
             return true;
-        folder.truncate(std::max(0, folder.lastIndexOf(QLatin1Char('/'))));
+        if (upId == id) // the root is its own parent
+            return false;
+        id = upId;
+        up = up.parent();
     }
     return false;
 }
 
-// Whether writing target would change the recordings tree: its folder, links
-// resolved, lies in the scanned tree, and a file is there already or the
-// folder is reached through a link out of the export folder (a device folder
-// of the export folder that links into the tree).
-bool CFileTableWidget::writesIntoRecordings(const QString &exportDir, const QString &target) const
+// The folder device below the export folder, made where it is missing. It is
+// foreign when the way there leaves the export folder's own subfolders: a
+// link, or a folder of the tree entered from another folder than the one
+// the scan found it in (the same folder mounted a second time). No folder
+// is made in the tree on such a way.
+CFileTableWidget::Destination CFileTableWidget::destination(const QString &exportDir,
+                                                            const QString &device) const
 {
-    const QFileInfo info(target);
-    const QString folder = canonicalPathOf(info.absolutePath());
-    if (!inScannedTree(folder))
-        return false;
-    const QFileInfo there(folder + QLatin1Char('/') + info.fileName());
-    if (there.exists() || there.isSymLink())
-        return true;
-    return !isWithin(folder, canonicalPathOf(exportDir));
+    Destination to;
+    to.folder = FolderHandle::open(exportDir);
+    // A chosen folder that is missing is made, with its parents, as the
+    // device folder is.
+    if (!to.folder.isOpen() && QDir().mkpath(exportDir))
+        to.folder = FolderHandle::open(exportDir);
+    const QStringList parts = device.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString &part : parts) {
+        if (part == QLatin1String("."))
+            continue;
+        const bool create = !(to.foreign && inScannedTree(to.folder));
+        bool viaLink = false;
+        FolderHandle next = to.folder.child(part, create, viaLink);
+        if (!next.isOpen())
+            return Destination();
+        const auto scanned = scannedFolders.constFind(next.id());
+        to.foreign = to.foreign || viaLink
+            || (scanned != scannedFolders.constEnd() && *scanned != to.folder.id());
+        to.folder = std::move(next);
+    }
+    return to;
 }
 
-// Depth first, each directory once by its canonical path, so that links back
-// into the tree neither loop nor list a recording twice. A directory that
-// cannot be read lists nothing.
-void CFileTableWidget::scanDirectory(const QString &dir, const QDir &root, QSet<QString> &visited)
+// Why name may not be written into the destination, as a line of the error
+// text; empty when it may. A folder of the tree keeps the files it holds,
+// and gets no new ones on a foreign way.
+QString CFileTableWidget::refusal(const Destination &to, const QString &name,
+                                  const FileId &source, const QString &relative) const
 {
-    const QString canonical = QFileInfo(dir).canonicalFilePath();
-    if (canonical.isEmpty() || visited.contains(canonical))
+    if (!to.folder.isOpen() || !inScannedTree(to.folder))
+        return QString();
+    FileId there;
+    if (to.folder.entry(name, there))
+        return there == source ? tr("%1: 目标即源文件\n").arg(relative)
+                               : tr("%1: 目标为录波目录中的文件\n").arg(relative);
+    return to.foreign ? tr("%1: 目标为录波目录中的文件\n").arg(relative) : QString();
+}
+
+// Depth first, each folder once by its id, so that links or mounts back into
+// the tree neither loop nor list a recording twice. A directory that cannot
+// be read lists nothing.
+void CFileTableWidget::scanDirectory(const QString &dir, const QDir &root, const FileId &parent,
+                                     QHash<FileId, FileId> &visited)
+{
+    const FileId id = FolderHandle::idOfPath(dir);
+    if (!id.isValid() || visited.contains(id))
         return;
-    visited.insert(canonical);
+    visited.insert(id, parent);
 
     // One listing serves both passes: the files first, then the
     // subdirectories, each in the listing's time order.
@@ -257,7 +224,7 @@ void CFileTableWidget::scanDirectory(const QString &dir, const QDir &root, QSet<
             appendRow(entry, device);
     for (const QFileInfo &entry : entries)
         if (entry.isDir())
-            scanDirectory(dir + QDir::separator() + entry.fileName(), root, visited);
+            scanDirectory(dir + QDir::separator() + entry.fileName(), root, id, visited);
 }
 
 void CFileTableWidget::appendRow(const QFileInfo &file, const QString &device)
@@ -388,30 +355,30 @@ void CFileTableWidget::slotDeleteFile()
     loadFiles(recordingsDir());
 }
 
-void CFileTableWidget::exportFile(const QString &source, const QString &exportDir,
+void CFileTableWidget::exportFile(const QString &sourceDir, const QString &exportDir,
                                   const QString &device, const QString &name, QString &errorText)
 {
     const QString relative = device + QDir::separator() + name;
-    const QString target = exportDir + QDir::separator() + relative;
-    if (isSameFile(source, target)) {
-        errorText += tr("%1: 目标即源文件\n").arg(relative);
-        return;
+    FileId source;
+    FolderHandle::open(sourceDir).entry(name, source);
+    Destination to = destination(exportDir, device);
+    QString refused = refusal(to, name, source, relative);
+    FileId existing;
+    if (refused.isEmpty() && to.folder.entry(name, existing)) {
+        if (CMessageSeam::current().question(this, tr("提示"),
+                                             tr("文件已存在: %1,是否替换?").arg(relative),
+                                             QMessageBox::Yes | QMessageBox::No,
+                                             QMessageBox::NoButton)
+            != QMessageBox::Yes)
+            return;
+        // Whatever the folder has become while the question was open is
+        // what is written to.
+        to = destination(exportDir, device);
+        refused = refusal(to, name, source, relative);
     }
-    if (writesIntoRecordings(exportDir, target)) {
-        errorText += tr("%1: 目标为录波目录中的文件\n").arg(relative);
-        return;
-    }
-    QDir().mkpath(exportDir + QDir::separator() + device);
-
-    const QFileInfo targetInfo(target);
-    if ((targetInfo.exists() || targetInfo.isSymLink())
-        && CMessageSeam::current().question(this, tr("提示"),
-                                            tr("文件已存在: %1,是否替换?").arg(relative),
-                                            QMessageBox::Yes | QMessageBox::No,
-                                            QMessageBox::NoButton)
-               != QMessageBox::Yes)
-        return;
-    if (!copyReplacing(source, target))
+    if (!refused.isEmpty())
+        errorText += refused;
+    else if (!to.folder.copyInto(name, sourceDir + QDir::separator() + name))
         errorText += QStringLiteral("%1\n").arg(relative);
 }
 
@@ -437,7 +404,7 @@ void CFileTableWidget::slotExport()
         if (name.isEmpty())
             continue;
         ++found;
-        exportFile(dir + QDir::separator() + name, exportDir, device, name, errorText);
+        exportFile(dir, exportDir, device, name, errorText);
     }
     if (found == 0)
         errorText = tr("未找到文件: %1\n").arg(device + QDir::separator() + datName);

@@ -1,7 +1,9 @@
 #ifndef OSCIVANE_CFILETABLEWIDGET_H
 #define OSCIVANE_CFILETABLEWIDGET_H
 
-#include <QSet>
+#include "FolderHandle.h"
+
+#include <QHash>
 #include <QString>
 #include <QTableWidget>
 
@@ -49,19 +51,31 @@ private:
     void initTable();
     void loadFiles(const QString &dir);
 
-    void scanDirectory(const QString &dir, const QDir &root, QSet<QString> &visited);
+    // A folder an export writes into, and whether the way from the export
+    // folder there is foreign.
+    struct Destination
+    {
+        FolderHandle folder;
+        bool foreign = false;
+    };
+
+    void scanDirectory(const QString &dir, const QDir &root, const FileId &parent,
+                       QHash<FileId, FileId> &visited);
     void appendRow(const QFileInfo &file, const QString &device);
     int selectedRow() const;
     QString rowPath(int row) const;
     QString deviceDir(int row) const;
-    bool inScannedTree(const QString &canonicalFolder) const;
-    bool writesIntoRecordings(const QString &exportDir, const QString &target) const;
-    void exportFile(const QString &source, const QString &exportDir, const QString &device,
+    bool inScannedTree(const FolderHandle &folder) const;
+    Destination destination(const QString &exportDir, const QString &device) const;
+    QString refusal(const Destination &to, const QString &name, const FileId &source,
+                    const QString &relative) const;
+    void exportFile(const QString &sourceDir, const QString &exportDir, const QString &device,
                     const QString &name, QString &errorText);
     void inform(const QString &text);
 
-    // Canonical paths of the folders the last scan visited.
-    QSet<QString> scannedDirs;
+    // The folders the last scan visited, each with the folder it was entered
+    // from (for the recordings directory, the one above it).
+    QHash<FileId, FileId> scannedFolders;
     int tableColumnWidthValue = 0;
     int tableRowHeightValue = 0;
 };

@@ -102,7 +102,7 @@ void CTimeAxisShow::DrawTimeAxis(QPainter *painter)
     DrawTimeTicks(painter);
     if (env->ShowBaseLine)
         DrawLineBMarker(painter, env->BaseLineColor);
-    if (env->ShowTriggerLine)
+    if (env->ShowTriggerLine && recording->TriggerInRecording())
         DrawCursorLine(painter, d.triggerDot, QColor(255, 0, 0));
     DrawLineCMarker(painter, env->StaticLineColor);
     DrawMouseLine(painter);

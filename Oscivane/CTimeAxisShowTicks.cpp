@@ -149,7 +149,7 @@ struct AxisSegment
     qint64 to;
     bool hasRate;
     double rate;
-    bool last; // the recording's last segment
+    bool last; // the recording's last segment that holds samples
 
     // The first sample of a segment and the recording's last one carry a
     // boundary tick and label.
@@ -167,6 +167,7 @@ template<typename Visit>
 void forSegments(const CComtradeFile &rec, const AxisScale &scale, qint64 first, qint64 last,
                  Visit visit)
 {
+    const qint64 dots = rec.totalDotCount();
     qint64 s = 0;
     for (int k = 0; k < scale.segments; ++k) {
         const qint64 e = s + rec.segmentCount(k);
@@ -177,8 +178,7 @@ void forSegments(const CComtradeFile &rec, const AxisScale &scale, qint64 first,
             const auto x = [&scale, startX, s](qint64 j) { return scale.pitch.x(startX, j - s); };
             const bool hasRate = rec.segmentHasRate(k);
             const AxisSegment segment{k, s, e, std::max(s, first), std::min(e, last), hasRate,
-                                      hasRate ? rec.sampleRates.at(k) : 0.0,
-                                      k == scale.segments - 1};
+                                      hasRate ? rec.sampleRates.at(k) : 0.0, e >= dots};
             visit(segment, x);
         }
         s = e;

@@ -16,7 +16,6 @@
 #include <QPixmap>
 #include <QPrinter>
 #include <QRubberBand>
-#include <QStringList>
 #include <qdrawutil.h>
 
 #include <algorithm>
@@ -281,42 +280,12 @@ void CWaveShow::SelectAnaChannelAt(int vscroll, int y)
     if (!recording)
         return;
     WaveDisplayAttr &d = recording->display;
-    const int count = AnalogBands::ChannelCount(*recording);
-    const int maxGroup = std::min(recording->MaxAnalogGroup(), AnalogBands::BandSlots - 1);
-    const QPoint p(5, vscroll + y);
-    const int rowH = d.nameRowHeight;
-    const int colW = d.nameColumnWidth;
-    int sel = d.selectedAnalog;
-    int top = 0;
-    QStringList ids;
-    for (int g = 0; g <= maxGroup; ++g) {
-        // Hidden bands take no room in the name column, so they must not
-        // here either, or a click would pick a channel drawn elsewhere.
-        if (recording->IsAnalogGroupFree(g) || d.groupHidden[g])
-            continue;
-        // The band height the name column and the analog wave pane use.
-        const int band = AnalogBands::BandHeight(d, g);
-        ids.clear();
-        for (int i = 0; i < count; ++i)
-            if (d.analogGroup[i] == g)
-                ids << recording->analogChannels.at(i).chId;
-        const int j = ids.size();
-        for (int l = 0; l < j; ++l) {
-            const QRect row(0, top + band / 2 + l * rowH - (j * rowH) / 2, colW, rowH);
-            if (!row.contains(p, true))
-                continue;
-            for (int i = 0; i < count; ++i) {
-                if (d.analogGroup[i] == g && recording->analogChannels.at(i).chId == ids.at(l)) {
-                    sel = i;
-                    break;
-                }
-            }
-        }
-        top += band;
-    }
+    // The rows the name column draws, hidden bands taking no room there.
+    const int hit = AnalogBands::NameRowAt(*recording, qint64(vscroll) + y);
+    const int sel = hit >= 0 ? hit : d.selectedAnalog;
     d.selectedAnalog = sel;
     // A selection left over from a longer recording counts as none.
-    if (sel >= 0 && sel < count) {
+    if (sel >= 0 && sel < AnalogBands::ChannelCount(*recording)) {
         d.selectedDigital = -1;
         updateParts({PartAnalogNames, PartStatusNames});
     }

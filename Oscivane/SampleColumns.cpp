@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
-qint64 SampleColumns::segmentDuration(const CComtradeFile &rec, int k)
+double SampleColumns::segmentDuration(const CComtradeFile &rec, int k)
 {
     if (!rec.segmentHasRate(k))
-        return 0;
-    return truncateToInt64(0.5 + double(rec.segmentCount(k)) * 1000.0 / rec.sampleRates.at(k));
+        return 0.0;
+    return double(rec.segmentCount(k)) * 1000.0 / rec.sampleRates.at(k);
 }
 
 QVector<SampleColumns::Segment> SampleColumns::segmentsIn(const CComtradeFile &rec, qint64 lo,

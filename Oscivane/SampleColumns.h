@@ -58,9 +58,9 @@ public:
     QVector<Segment> segments;
     QVector<Column> columns;
 
-    // Duration in ms of segment k as the time conversions count it (0 for a
-    // segment without a usable rate).
-    static qint64 segmentDuration(const CComtradeFile &rec, int k);
+    // Exact duration in ms of segment k as the time conversions add it up
+    // (0 for a segment without a usable rate).
+    static double segmentDuration(const CComtradeFile &rec, int k);
 
 private:
     // The columns of samples first .. last of a segment of n samples that

@@ -2,7 +2,9 @@
 
 #include "AsciiFieldScanner.h"
 #include "CComtradeFile.h"
+#include "CWaveToolEnv.h"
 #include "DataRecordReader.h"
+#include "SegmentExpansion.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -51,6 +54,66 @@ qint64 SampleSeries::seriesBytes(qint64 count, qint64 analogCount, qint64 digita
            + analogCount * ((n + 7) / 8 + SampleSummary::bytesFor(n));
 }
 
+qint64 SampleSeries::phasorBytes(qint64 count, qint64 analogCount)
+{
+    return 4 * qint64(sizeof(double)) * std::max<qint64>(0, count) * std::max<qint64>(0, analogCount);
+}
+
+qint64 SampleSeries::mebibytes(qint64 bytes)
+{
+    const qint64 mebibyte = qint64(1) << 20;
+    return (std::max<qint64>(0, bytes) + mebibyte - 1) / mebibyte;
+}
+
+qint64 SampleSeries::phasorPeakBytes(const CComtradeFile &file)
+{
+    const qint64 channels =
+        std::max(0, std::min({file.analogCount, CComtradeFile::maxChannels, file.analogChannels.size()}));
+    // A segment is analysed from an input of doubles into four result
+    // arrays of doubles.
+    qint64 largest = 0;
+    for (int k = 0; k < file.segmentLimit(); ++k) {
+        if (IsAnalysedSegment(file.segmentCount(k), file.sampleRates.at(k)))
+            largest = std::max<qint64>(largest, file.segmentCount(k));
+    }
+    return seriesBytes(file.timeStamps.size(), file.analogCount, file.digitalCount)
+           + phasorBytes(file.totalDotCount(), channels) + 5 * qint64(sizeof(double)) * largest;
+}
+
+void SampleSeries::expandLowRate(CComtradeFile &file, Sizing &sizing)
+{
+    if (!CWaveToolEnv::Instance()->Extensive)
+        return;
+    sizing.step = Sizing::Expansion;
+    sizing.bytes = std::max(seriesBytes(file.timeStamps.size(), file.analogCount, file.digitalCount),
+                            ExpansionPeakBytes(file));
+    file.ExpandLowRateSegments();
+}
+
+void SampleSeries::prepareDisplay(CComtradeFile &file, Sizing &sizing)
+{
+    sizing.step = Sizing::Preparation;
+    sizing.bytes = CWaveToolEnv::Instance()->BaseCompute && !file.isTimeStamped
+                       ? phasorPeakBytes(file)
+                       : seriesBytes(file.timeStamps.size(), file.analogCount, file.digitalCount);
+    file.PrepareDisplay();
+}
+
+QString SampleSeries::outOfMemoryText(const CComtradeFile &file, const Sizing &sizing)
+{
+    // While the samples are read the series of the configured samples are
+    // sized; the count is known only once the reader has taken the rate
+    // lines.
+    const qint64 samples =
+        file.isTimeStamped ? qint64(file.stampedSampleCount) : file.totalDotCount();
+    const qint64 bytes = sizing.step == Sizing::Samples
+                             ? seriesBytes(samples, file.analogCount, file.digitalCount)
+                             : sizing.bytes;
+    return CComtradeFile::tr("not enough memory to open %1: %2 MiB needed")
+        .arg(file.datPath)
+        .arg(mebibytes(bytes));
+}
+
 bool SampleSeries::checkCount(CComtradeFile &file, qint64 count)
 {
     if (count > MaxSamples) {
@@ -63,14 +126,13 @@ bool SampleSeries::checkCount(CComtradeFile &file, qint64 count)
     const qint64 bytes = seriesBytes(count, file.analogCount, file.digitalCount);
     if (bytes <= MaxSeriesBytes)
         return true;
-    const qint64 mebibyte = qint64(1) << 20;
     file.errorText = CComtradeFile::tr("Too many samples: the configuration gives %1 samples of "
                                        "%2 channels, %3 MiB of series; a recording takes at "
                                        "most %4 MiB")
                          .arg(count)
                          .arg(qint64(file.analogCount) + file.digitalCount)
-                         .arg((bytes + mebibyte - 1) / mebibyte)
-                         .arg(MaxSeriesBytes / mebibyte);
+                         .arg(mebibytes(bytes))
+                         .arg(mebibytes(MaxSeriesBytes));
     return false;
 }
 
@@ -107,7 +169,12 @@ void SampleSeries::fillRateStamps(const CComtradeFile &file, bool previousPeriod
     }
 }
 
-bool SampleSeries::binaryHasMissingMarker(const QString &revYear)
+double SampleSeries::stampUnit(double timeMult)
+{
+    return std::isfinite(timeMult) && timeMult > 0.0 ? timeMult : 1.0;
+}
+
+bool SampleSeries::hasMissingMarkers(const QString &revYear)
 {
     bool ok = false;
     const int year = revYear.trimmed().toInt(&ok);
@@ -222,15 +289,18 @@ void SampleSeries::readRecords(QIODevice &data, int count, bool takeStamps, bool
     markMissing(int(read), count);
 }
 
-void SampleSeries::takeAsciiRow(const AsciiFieldScanner &scanner, qint32 *row, int index)
+void SampleSeries::takeAsciiRow(const AsciiFieldScanner &scanner, qint32 *row, int index,
+                                bool missingMarkers)
 {
+    const qint64 highest = missingMarkers ? asciiHighest : std::numeric_limits<qint32>::max();
+    const qint64 lowest = missingMarkers ? asciiLowest : std::numeric_limits<qint32>::min();
     const size_t channels = analogData.size() + statusData.size();
     for (size_t k = 0; k < channels; ++k) {
         const int field = int(k) + 2;
         // Judged on the whole value: a count beyond int is out of range,
         // not a valid 0; text that is no number is no reading either.
         const qint64 v = scanner.longValue(field);
-        const bool valid = v <= asciiHighest && v >= asciiLowest && scanner.isNumber(field);
+        const bool valid = v <= highest && v >= lowest && scanner.isNumber(field);
         row[k] = valid ? qint32(v) : 0;
         if (!valid && k < analogData.size())
             validBits[k]->clearBit(index);

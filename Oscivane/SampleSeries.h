@@ -24,19 +24,46 @@ public:
     // The most samples a recording may have: the largest series of 64-bit
     // entries (time stamps) that a Qt container can hold.
     static constexpr qint64 MaxSamples = (qint64(0x7fffffff) - 64) / 8;
-    // The most all series of a recording may take together (samples,
-    // validity bits, states and time stamps), judged on what the
-    // configuration asks for, not on what the data file holds: a recorder
-    // that stopped writing part way leaves a short file whose samples are
-    // kept, while a configuration of a few lines cannot have gigabytes
-    // sized. 4 GiB on 64-bit systems, 1 GiB where the address space is
-    // 32-bit. The phasor series of the display preparation come on top.
+    // The most an open may hold at its peak: all series of the recording
+    // (samples, validity bits, states and time stamps) after the low-rate
+    // expansion, and the phasor series of the display preparation. Judged
+    // on what the configuration asks for, not on what the data file holds:
+    // a recorder that stopped writing part way leaves a short file whose
+    // samples are kept, while a configuration of a few lines cannot have
+    // gigabytes sized. 4 GiB on 64-bit systems, 1 GiB where the address
+    // space is 32-bit. Past it the series are not read, the expansion is not
+    // made and the phasors are not computed.
     static constexpr qint64 MaxSeriesBytes =
         sizeof(void *) >= 8 ? qint64(4) << 30 : qint64(1) << 30;
 
     // Bytes the series of count samples take for the given channels, with
     // the summaries of the analog samples.
     static qint64 seriesBytes(qint64 count, qint64 analogCount, qint64 digitalCount);
+    // Bytes the four phasor series (one double per sample each) of count
+    // samples take for the given analog channels.
+    static qint64 phasorBytes(qint64 count, qint64 analogCount);
+    // Bytes in MiB, rounded up.
+    static qint64 mebibytes(qint64 bytes);
+    // What the display preparation holds at its peak when it computes the
+    // phasors, in bytes: the recording's series, the four phasor series of
+    // its analog channels and the arrays of the largest segment analysed.
+    static qint64 phasorPeakBytes(const CComtradeFile &file);
+
+    // The steps of an open that size series, and what the one under way may
+    // hold at its peak, for the message when memory runs out in it.
+    struct Sizing
+    {
+        enum Step { Samples, Expansion, Preparation };
+        Step step = Samples;
+        qint64 bytes = 0; // the expansion's or the preparation's peak
+    };
+    // The low-rate expansion when the settings ask for it, noted in sizing.
+    static void expandLowRate(CComtradeFile &file, Sizing &sizing);
+    // The display preparation, noted in sizing.
+    static void prepareDisplay(CComtradeFile &file, Sizing &sizing);
+    // The reason of an open that ran out of memory in the step of sizing:
+    // the data file and the MiB the step needed.
+    static QString outOfMemoryText(const CComtradeFile &file, const Sizing &sizing);
 
     // Whether count samples of the recording's channels may be sized: at
     // most MaxSamples and MaxSeriesBytes. On refusal the recording's
@@ -56,10 +83,16 @@ public:
     static void fillRateStamps(const CComtradeFile &file, bool previousPeriod, qint64 *stamps,
                                qint64 total);
 
-    // Whether 0x8000 in a BINARY data file of this revision year marks a
-    // missing value: the marker came with the 1999 revision of the format,
-    // so in a file without a year, or of 1991, it is the sample -32768.
-    static bool binaryHasMissingMarker(const QString &revYear);
+    // Whether the data file of this revision year marks missing values:
+    // 0x8000 in BINARY, a count beyond -99999 .. 99998 in ASCII. The markers
+    // came with the 1999 revision of the format; in a file without a year,
+    // or of 1991, 0x8000 is the sample -32768 and the six-character ASCII
+    // counts run past 99999.
+    static bool hasMissingMarkers(const QString &revYear);
+
+    // Microseconds one time stamp of a data file stands for: the time
+    // multiplier where it is a positive number, else 1.
+    static double stampUnit(double timeMult);
 
     // Bytes of one BINARY record: number, time stamp, the analog values and
     // the status words.
@@ -105,11 +138,12 @@ public:
     void readRecords(QIODevice &data, int count, bool takeStamps, bool missingMarker);
 
     // The channel values of one scanned ASCII line (fields 2 onwards) as a
-    // row for storeRows, for the sample at index. A value above 99998 or
-    // below -99999, an empty field or text that is no number marks a
-    // missing value: 0, with the validity bit of an analog channel cleared
-    // (status channels have none).
-    void takeAsciiRow(const AsciiFieldScanner &scanner, qint32 *row, int index);
+    // row for storeRows, for the sample at index. An empty field, text that
+    // is no number, a count beyond 32 bits and, with missingMarkers, a value
+    // above 99998 or below -99999 mark a missing value: 0, with the validity
+    // bit of an analog channel cleared (status channels have none).
+    void takeAsciiRow(const AsciiFieldScanner &scanner, qint32 *row, int index,
+                      bool missingMarkers);
 
     // Rows of channel values, one row of analogCount + digitalCount values
     // per sample, for the samples first .. first + rowCount - 1: analog

@@ -5,14 +5,48 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 // Helpers of the low-rate segment expansion: the per-cycle RMS and phase
 // estimate and the bulk splices of sample and time-stamp runs.
+
+class CComtradeFile;
+
+// One low-rate segment as the expansion replaces it: n stored values at
+// position (in the series as stored) become count samples at 600 Hz from
+// time t0 on.
+struct ExpansionRun
+{
+    int segment = 0;
+    int position = 0;
+    int n = 0;
+    int count = 0;
+    qint64 t0 = 0;
+};
+
+// The runs of the recording's low-rate expansion in order, and in total the
+// sample count after it (the time stamps' count when nothing expands).
+QVector<ExpansionRun> PlanExpansion(const CComtradeFile &file, qint64 &total);
+
+// What the expansion holds at its peak, in bytes: the series of the
+// recording before or after it, whichever is larger, one series rebuilt
+// beside them and the phase table; 0 when nothing expands.
+qint64 ExpansionPeakBytes(const CComtradeFile &file);
 
 // Highest sampling rate (Hz) whose cycles are analysed (phase table of the
 // expansion, fundamental phasors). A rate beyond it can only come from a
 // corrupt file and would size the one-cycle windows by millions.
 constexpr double MaxAnalysedRate = 1000000.0;
+
+// Segments of this many samples or fewer hold too little for a cycle window:
+// the phasor pass leaves them out.
+constexpr int MinPhasorSamples = 12;
+
+// Whether the phasor pass analyses a segment of n samples at rate Hz.
+inline bool IsAnalysedSegment(int n, double rate)
+{
+    return n > MinPhasorSamples && std::isfinite(rate) && rate > 0.0 && rate <= MaxAnalysedRate;
+}
 
 // One-cycle RMS and phase (degrees, 0 to 360) of every sample of count
 // values sampled at rate Hz, N = rate / 50 samples per cycle: rms[i] over

@@ -25,10 +25,14 @@ namespace {
 // One rate segment of the time grid: a vertical line at the sample nearest
 // to each whole multiple of the grid period that a sample's time reaches
 // (times are divided toward zero, as the period's multiples are counted).
+// Sample times are those of the time conversions: the exact time since the
+// first sample, rounded once.
 struct GridSegment
 {
     int startX;
     int endX;
+    int offset;     // the first sample's time, ms relative to the trigger
+    double elapsed; // exact ms from the first sample to the segment's first
     int startTime;
     int endTime;
     int count;
@@ -41,8 +45,10 @@ void drawSegmentGrid(QPainter *painter, const SampleColumns::Pitch &pitch, const
     const qint64 g = WavePanes::gridPeriodMs(seg.rate);
     const double msPerSample = 1000.0 / seg.rate;
     auto timeOf = [&](qint64 sample) {
-        return qint64(seg.startTime) + truncateToInt64(0.5 + double(sample) * 1000.0 / seg.rate);
+        return qint64(seg.offset)
+               + truncateToInt64(0.5 + seg.elapsed + double(sample) * 1000.0 / seg.rate);
     };
+    const double exactStart = double(seg.offset) + seg.elapsed;
     // The walk starts shortly before the first sample in view: a line is
     // met at the sample whose time first reaches its multiple, at most
     // lead samples after the line's own sample.
@@ -66,7 +72,7 @@ void drawSegmentGrid(QPainter *painter, const SampleColumns::Pitch &pitch, const
         last = m;
         if (m < seg.startTime || m > seg.endTime)
             continue;
-        const qint64 i = truncateToInt64(0.5 + double(m - seg.startTime) / msPerSample);
+        const qint64 i = truncateToInt64(0.5 + (double(m) - exactStart) / msPerSample);
         const qint64 x = qint64(pitch.x(seg.startX, i)) - hScroll;
         if (x > qint64(seg.endX) - hScroll || x > r.right())
             break;
@@ -477,17 +483,22 @@ void drawTimeGrid(QPainter *painter, const CComtradeFile &rec, int hScroll)
     const SampleColumns::Pitch pitch(rec.display);
     const int limit = rec.segmentLimit();
     qint64 dots = 0;
-    qint64 elapsed = rec.firstSampleOffsetMs;
+    double elapsed = 0.0;
+    auto timeAt = [&rec](double ms) {
+        return narrowToInt(saturatingAdd(rec.firstSampleOffsetMs, truncateToInt64(0.5 + ms)));
+    };
     for (int k = 0; k < limit; ++k) {
         GridSegment seg;
         seg.count = rec.segmentCount(k);
         seg.startX = narrowToInt(pitch.width(dots));
         seg.endX = narrowToInt(saturatingAdd(seg.startX, pitch.width(seg.count)));
-        const qint64 duration = SampleColumns::segmentDuration(rec, k);
-        seg.startTime = narrowToInt(elapsed);
-        seg.endTime = narrowToInt(saturatingAdd(seg.startTime, duration));
+        const double duration = SampleColumns::segmentDuration(rec, k);
+        seg.offset = rec.firstSampleOffsetMs;
+        seg.elapsed = elapsed;
+        seg.startTime = timeAt(elapsed);
+        seg.endTime = timeAt(elapsed + duration);
         dots += seg.count;
-        elapsed = saturatingAdd(elapsed, duration);
+        elapsed += duration;
         if (qint64(seg.startX) - hScroll > r.width())
             break;
         // A segment without a rate has no time to mark (and 1000 / rate

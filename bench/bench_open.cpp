@@ -9,6 +9,12 @@
 // (target: at most the decoded samples + 25 %, BaseCompute off) and the
 // time of each step of the open.
 //
+// Then it opens recordings whose low-rate expansion or phasors would take
+// more than the budget of an open (a few lines of configuration asking for
+// tens of GB) and reports their time and peak memory: target open <= 1 s
+// (3 s for the one that sizes 820 MB of stored series) at a peak of at most
+// the stored series + 25 %.
+//
 //   bench_open [binary-samples] [ascii-samples] [directory]
 //
 // The files go to a fresh directory below /tmp (or below the given one) and
@@ -408,6 +414,58 @@ bool benchRecording(const QString &dir, const Recording &r, int runs)
     return met;
 }
 
+// --- Recordings past the budget ----------------------------------------------
+
+struct Bomb
+{
+    const char *name;
+    int analog;
+    const char *rateLines;
+    bool extensive;
+    bool baseCompute;
+    qint64 storedSamples;
+    double targetSeconds;
+};
+
+bool writeBomb(const QString &dir, const Bomb &b)
+{
+    QByteArray cfg = "Bomb,1,1999\n" + QByteArray::number(b.analog) + ","
+                     + QByteArray::number(b.analog) + "A,0D\n";
+    for (int c = 1; c <= b.analog; ++c)
+        cfg += QByteArray::number(c) + ",U" + QByteArray::number(c)
+               + ",A,,V,0.1,0,0,-32767,32767,1,1,S\n";
+    cfg += QByteArray("50\n") + b.rateLines
+           + "01/02/2021,08:00:00.000000\n01/02/2021,08:00:00.100000\nBINARY\n1\n";
+    QFile config(dir + "/" + b.name + ".cfg");
+    QFile data(dir + "/" + b.name + ".dat");
+    return config.open(QIODevice::WriteOnly) && config.write(cfg) == cfg.size()
+           && data.open(QIODevice::WriteOnly);
+}
+
+bool benchBomb(const QString &dir, const Bomb &b)
+{
+    if (!writeBomb(dir, b))
+        return false;
+    CWaveToolEnv::Instance()->Extensive = b.extensive;
+    CWaveToolEnv::Instance()->BaseCompute = b.baseCompute;
+    const Recording r{b.name, false, 0, 0};
+    const OpenFigures open = timeOpen(dir, r, 1);
+    CWaveToolEnv::Instance()->Extensive = false;
+    CWaveToolEnv::Instance()->BaseCompute = false;
+    if (!open.ok)
+        return false;
+    // Stamps, 32-bit values and validity bits.
+    const double storedMb = b.storedSamples * (8.0 + b.analog * (4.0 + 1.0 / 8)) / (1024.0 * 1024.0);
+    std::printf("\n%s: %d analog channels, %s%s\n  Open: %.3f s, peak +%.0f MB (stored series "
+                "%.0f MB)\n",
+                b.name, b.analog, b.extensive ? "expansion" : "",
+                b.baseCompute ? "phasors" : "", open.seconds, open.peakMb, storedMb);
+    const bool quick = report(b.targetSeconds <= 1.0 ? "open <= 1 s" : "open <= 3 s",
+                              open.seconds <= b.targetSeconds);
+    const bool small = report("peak <= stored series + 25 %", open.peakMb <= 1.25 * storedMb);
+    return quick && small;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -441,6 +499,15 @@ int main(int argc, char **argv)
     bool met = true;
     for (const Recording &r : recordings)
         met &= benchRecording(dir.path(), r, 3);
+    // 240,000,010 samples after the expansion, 7 GB with 3 channels and
+    // 67 GB with 64; 5.1 GB of phasor series over 20,000,000 samples.
+    const Bomb bombs[] = {
+        {"expansion3", 3, "2\n1,400000\n1000,400010\n", true, false, 400010, 1.0},
+        {"expansion64", 64, "2\n1,400000\n1000,400010\n", true, false, 400010, 1.0},
+        {"phasors8", 8, "1\n1000,20000000\n", false, true, 20000000, 3.0},
+    };
+    for (const Bomb &b : bombs)
+        met &= benchBomb(dir.path(), b);
     CMessageSeam::install(nullptr);
     std::printf("\n%s\n", met ? "All targets met." : "Some targets MISSED.");
     return 0;

@@ -6,7 +6,9 @@
 #include "PathKitOverride.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 
 namespace filetable {
 
@@ -31,6 +33,26 @@ QByteArray contentOf(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QStringList treeSnapshot(const QString &dir)
+{
+    QStringList entries;
+    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    const QDir root(dir);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        const QString relative = root.relativeFilePath(info.filePath());
+        if (info.isSymLink())
+            entries << relative + "->" + info.symLinkTarget();
+        else if (info.isDir())
+            entries << relative + '/';
+        else
+            entries << relative + '=' + QString::fromLatin1(contentOf(info.filePath()));
+    }
+    entries.sort();
+    return entries;
 }
 
 int rowOf(const CFileTableWidget &table, const QString &device, const QString &name)

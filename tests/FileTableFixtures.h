@@ -41,6 +41,10 @@ private:
 // The file's bytes, or "<missing>".
 QByteArray contentOf(const QString &path);
 
+// Every entry below dir, links not followed: "relative=bytes" for a file,
+// "relative->target" for a link, "relative/" for a folder; sorted.
+QStringList treeSnapshot(const QString &dir);
+
 // The row of device and name; -1 when not listed.
 int rowOf(const CFileTableWidget &table, const QString &device, const QString &name);
 

@@ -17,6 +17,8 @@
 #include <csignal>
 #include <cstdio>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,8 +29,41 @@ namespace {
 ScriptedSeam *activeSeam = nullptr;
 
 const char unprivilegedVariable[] = "OSCIVANE_TEST_UNPRIVILEGED";
+const char ownMountsVariable[] = "OSCIVANE_TEST_OWN_MOUNTS";
 const id_t unprivilegedId = 65534;
 const int childTimeoutMs = 300000;
+
+// A namespace of its own whose mounts are all private, so that neither
+// the mounts made in it nor their removal reach the rest of the machine.
+bool enterOwnMountNamespace()
+{
+    return ::unshare(CLONE_NEWNS) == 0
+        && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+// Runs the current test function (with its current data row) again in a
+// child process of this program with the given environment; passed is the
+// child's result, output what it printed after a line naming the kind of run.
+void rerunCurrentTest(const QProcessEnvironment &environment, const QString &kind, bool &passed,
+                      QString &output)
+{
+    QString test = QString::fromLatin1(QTest::currentTestFunction());
+    const char *tag = QTest::currentDataTag();
+    if (tag && *tag)
+        test += QLatin1Char(':') + QString::fromLocal8Bit(tag);
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setWorkingDirectory(QStringLiteral("/"));
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {test});
+    const bool finished = child.waitForFinished(childTimeoutMs);
+    if (!finished)
+        child.kill();
+    child.waitForFinished();
+    passed = finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+    output = QStringLiteral("%1 run of %2:\n").arg(kind, test)
+        + QString::fromLocal8Bit(child.readAll());
+}
 }
 
 ScriptedSeam::ScriptedSeam() = default;
@@ -54,6 +89,7 @@ void ScriptedSeam::clear()
     lastQuestionDefault = QMessageBox::NoButton;
     lastSaveDir.clear();
     lastSaveFilter.clear();
+    onQuestion = nullptr;
 }
 
 void ScriptedSeam::information(QWidget *, const QString &title, const QString &text)
@@ -83,6 +119,8 @@ QMessageBox::StandardButton ScriptedSeam::question(QWidget *, const QString &tit
 {
     calls.append({QStringLiteral("question"), title, text});
     lastQuestionDefault = defaultButton;
+    if (onQuestion)
+        onQuestion(text);
     return questionAnswers.isEmpty() ? QMessageBox::No : questionAnswers.dequeue();
 }
 
@@ -231,29 +269,57 @@ bool rerunUnprivileged(bool &passed, QString &output)
 {
     if (::geteuid() != 0)
         return false;
-    QString test = QString::fromLatin1(QTest::currentTestFunction());
-    const char *tag = QTest::currentDataTag();
-    if (tag && *tag)
-        test += QLatin1Char(':') + QString::fromLocal8Bit(tag);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(unprivilegedVariable), QStringLiteral("1"));
     // Places the unprivileged user can reach.
     environment.insert(QStringLiteral("TMPDIR"), QStringLiteral("/tmp"));
     environment.insert(QStringLiteral("HOME"), QStringLiteral("/tmp"));
     environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.setWorkingDirectory(QStringLiteral("/"));
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {test});
-    const bool finished = child.waitForFinished(childTimeoutMs);
-    if (!finished)
-        child.kill();
-    child.waitForFinished();
-    passed = finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
-    output = QStringLiteral("unprivileged run of %1:\n").arg(test)
-        + QString::fromLocal8Bit(child.readAll());
+    rerunCurrentTest(environment, QStringLiteral("unprivileged"), passed, output);
     return true;
+}
+
+bool enterOwnMountsIfAsked()
+{
+    if (qgetenv(ownMountsVariable) != "1")
+        return true;
+    if (!enterOwnMountNamespace()) {
+        std::perror("cannot enter a mount namespace of its own");
+        return false;
+    }
+    return true;
+}
+
+OwnMounts rerunWithOwnMounts(bool &passed, QString &output, QString &reason)
+{
+    if (qgetenv(ownMountsVariable) == "1")
+        return OwnMounts::Here;
+    if (::geteuid() != 0) {
+        reason = QStringLiteral("bind mounts need root");
+        return OwnMounts::Skipped;
+    }
+    if (runInChild([] { return enterOwnMountNamespace() ? 0 : 1; }) != 0) {
+        reason = QStringLiteral("mount namespaces are not allowed here");
+        return OwnMounts::Skipped;
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(ownMountsVariable), QStringLiteral("1"));
+    rerunCurrentTest(environment, QStringLiteral("own mount namespace"), passed, output);
+    return OwnMounts::Rerun;
+}
+
+BindMount::BindMount(const QString &source, const QString &target)
+    : target(QFile::encodeName(target))
+{
+    mounted = ::mount(QFile::encodeName(source).constData(), this->target.constData(), nullptr,
+                      MS_BIND, nullptr)
+        == 0;
+}
+
+BindMount::~BindMount()
+{
+    if (mounted)
+        ::umount2(target.constData(), MNT_DETACH);
 }
 
 } // namespace testsupport

@@ -50,6 +50,9 @@ public:
     QQueue<QString> menuChoices;
     // Texts of the actions of the last menu shown (separators left out).
     QStringList lastMenuTexts;
+    // Called with the text of every question while it is open, before the
+    // answer is taken: what happens on disk while the user decides.
+    std::function<void(const QString &text)> onQuestion;
 
     int count(const QString &kind) const;
     void clear();
@@ -124,6 +127,37 @@ bool rerunUnprivileged(bool &passed, QString &output);
 // rerunUnprivileged, drops to uid and gid 65534. False when that fails.
 bool dropPrivilegesIfAsked();
 
+// How the current test function goes on under OSCIVANE_RUN_WITH_OWN_MOUNTS.
+enum class OwnMounts {
+    Here,    // this process has a mount namespace of its own: go on
+    Skipped, // none can be had (not root, or namespaces not allowed): reason says why
+    Rerun,   // the function ran in a child with its own namespace: passed and output
+};
+// Bind mounts of a test must not reach the rest of the machine. As root,
+// where mount namespaces are allowed, runs the current test function (with
+// its data row) again in a child process of this program that enters a mount
+// namespace of its own first, with nothing propagating out of it.
+OwnMounts rerunWithOwnMounts(bool &passed, QString &output, QString &reason);
+// Called by the test main before anything else: in a child started by
+// rerunWithOwnMounts, enters the mount namespace. False when that fails.
+bool enterOwnMountsIfAsked();
+
+// A bind mount of source on target for the rest of the scope (only inside
+// a mount namespace of the test's own).
+class BindMount
+{
+public:
+    BindMount(const QString &source, const QString &target);
+    ~BindMount();
+    BindMount(const BindMount &) = delete;
+    BindMount &operator=(const BindMount &) = delete;
+    bool isValid() const { return mounted; }
+
+private:
+    QByteArray target;
+    bool mounted = false;
+};
+
 // "1101" for a bit array.
 inline QString bitPattern(const QBitArray &bits)
 {
@@ -185,10 +219,28 @@ private:
         }                                                                                          \
     } while (false)
 
+// Runs the rest of the test function in a mount namespace of its own, where
+// it may bind-mount folders; skipped with the reason where none can be had.
+#define OSCIVANE_RUN_WITH_OWN_MOUNTS()                                                             \
+    do {                                                                                           \
+        bool childPassed = false;                                                                  \
+        QString childOutput;                                                                       \
+        QString skipReason;                                                                        \
+        switch (testsupport::rerunWithOwnMounts(childPassed, childOutput, skipReason)) {           \
+        case testsupport::OwnMounts::Here:                                                         \
+            break;                                                                                 \
+        case testsupport::OwnMounts::Skipped:                                                      \
+            QSKIP(qPrintable(skipReason));                                                         \
+        case testsupport::OwnMounts::Rerun:                                                        \
+            QVERIFY2(childPassed, qPrintable(childOutput));                                        \
+            return;                                                                                \
+        }                                                                                          \
+    } while (false)
+
 #define OSCIVANE_TEST_MAIN(TestClass)                                                              \
     int main(int argc, char **argv)                                                                \
     {                                                                                              \
-        if (!testsupport::dropPrivilegesIfAsked())                                                 \
+        if (!testsupport::dropPrivilegesIfAsked() || !testsupport::enterOwnMountsIfAsked())        \
             return 3;                                                                              \
         qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty()                             \
                                        ? QByteArray("offscreen")                                   \

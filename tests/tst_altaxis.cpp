@@ -235,6 +235,39 @@ private slots:
         QVERIFY(sameDrawing(scrolled, shifted(draw(h, h + 499, 0), -h)));
     }
 
+    void segmentsWithoutSamplesDrawNothing_data()
+    {
+        QTest::addColumn<int>("painter"); // 0 samples, 1 steps, 2 print
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("samples, zoom 1") << 0 << 1.0;
+        QTest::newRow("samples, zoom 1/2") << 0 << 0.5;
+        QTest::newRow("steps, zoom 1") << 1 << 1.0;
+        QTest::newRow("steps, zoom 4") << 1 << 4.0;
+        QTest::newRow("print, zoom 1") << 2 << 1.0;
+    }
+
+    // Segments of no samples (rate lines a recorder repeats) take no room:
+    // every painter draws what it draws without them.
+    void segmentsWithoutSamplesDrawNothing()
+    {
+        QFETCH(int, painter);
+        QFETCH(double, zoom);
+        auto plain = makeRecording({30, 20}, {1000.0, 4000.0}, -7);
+        auto padded = makeRecording({0, 30, 0, 0, 20, 0}, {500.0, 1000.0, 1000.0, 50.0, 4000.0, 4000.0}, -7);
+        const auto draw = [&](const CComtradeFile &rec) {
+            if (painter == 0)
+                return AltTimeAxis::bySamples(rec, 13, 0, 499, 0);
+            if (painter == 1)
+                return AltTimeAxis::bySteps(rec, 13, 0, 499, 0);
+            return AltTimeAxis::printBySteps(rec, QRect(0, 0, 500, 30), true);
+        };
+        plain->display.zoomX = zoom;
+        padded->display.zoomX = zoom;
+        const AltAxisDrawing expected = draw(*plain);
+        QVERIFY(!expected.labels.isEmpty());
+        QVERIFY(sameDrawing(draw(*padded), expected));
+    }
+
     // Print: the step table from 5 ms, major ticks only, labels in plain ms,
     // everything within the printed piece.
     void printBySteps_data()

@@ -130,6 +130,7 @@ private slots:
     void printGrid();
     void timeGrid();
     void timeGridWithoutRate();
+    void timeGridOfManySegments();
     void bandGrid();
     void valueReadout();
     void mouseLine();
@@ -861,6 +862,27 @@ void TestAnalogPane::timeGrid()
     }
 }
 
+namespace {
+
+// The x of every column in which the time grid of the view draws, painted
+// into an image width pixels wide.
+QVector<int> timeGridColumns(View &view, int width)
+{
+    QImage image(width, 50, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    view.pane->DrawTimeGrid(&painter);
+    painter.end();
+    QVector<int> columns;
+    for (int x = 0; x < width; ++x) {
+        if (!indexesOf(pixelColumn(image, x), CWaveToolEnv::Instance()->GridColor).isEmpty())
+            columns.append(x);
+    }
+    return columns;
+}
+
+} // namespace
+
 void TestAnalogPane::timeGridWithoutRate()
 {
     // A segment without a rate has no time to mark; the next one has.
@@ -869,17 +891,12 @@ void TestAnalogPane::timeGridWithoutRate()
     plan.rates = {0.0, 1000.0};
     plan.firstSampleOffsetMs = -100;
     View view(plan);
-    CWaveToolEnv *env = CWaveToolEnv::Instance();
-    env->ShowVertGrid = true;
+    CWaveToolEnv::Instance()->ShowVertGrid = true;
+    QVector<int> lines;
+    for (int x = 100; x <= 300; x += 20)
+        lines.append(x);
+    QCOMPARE(timeGridColumns(view, 400), lines);
     QImage image(400, 50, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    view.pane->DrawTimeGrid(&painter);
-    painter.end();
-    for (int x = 0; x < 400; ++x) {
-        const bool line = !indexesOf(pixelColumn(image, x), env->GridColor).isEmpty();
-        QCOMPARE(line, x >= 100 && x <= 300 && x % 20 == 0);
-    }
     // A sample step that would round to 0 pixels is taken as 1; rates far
     // beyond any recorder's are only numbers.
     view.display().samplingWidth = 0;
@@ -888,6 +905,21 @@ void TestAnalogPane::timeGridWithoutRate()
     view.pane->DrawTimeGrid(&again);
     view.rec->sampleRates[1] = std::nan("");
     view.pane->DrawTimeGrid(&again);
+}
+
+void TestAnalogPane::timeGridOfManySegments()
+{
+    // 60 segments of one sample at 1500 Hz, the first at the trigger: sample
+    // k lies at 2k/3 ms and x 2k, so the 10 ms lines fall on samples 15, 30
+    // and 45. Rounding each segment to a whole millisecond before the next
+    // would put them 10 samples apart.
+    TestRecording plan;
+    plan.counts = QVector<int>(60, 1);
+    plan.rates = QVector<double>(60, 1500.0);
+    plan.firstSampleOffsetMs = 0;
+    View view(plan);
+    CWaveToolEnv::Instance()->ShowVertGrid = true;
+    QCOMPARE(timeGridColumns(view, 120), (QVector<int>{30, 60, 90}));
 }
 
 void TestAnalogPane::bandGrid()

@@ -183,6 +183,22 @@ private slots:
         QTest::newRow("last pair decides")
             << QStringList{"3", "1000,500", "50,300", "25,400"} << false << true
             << R{1000, 50, 25} << C{500, 300, 400} << true << -1;
+        // Equal neighbours are a segment without samples and decide nothing:
+        // the last pair that differs does.
+        QTest::newRow("end samples repeated for unused rate lines")
+            << QStringList{"10", "1000,200", "1000,400", "1000,600", "1000,800", "1000,950",
+                           "1000,950", "1000,950", "1000,950", "1000,950", "1000,950"}
+            << false << true << R(10, 1000) << C{200, 400, 600, 800, 950, 950, 950, 950, 950, 950}
+            << true << -1;
+        QTest::newRow("equal pair before the last that differs")
+            << QStringList{"3", "1000,200", "1000,200", "1000,500"} << false << true
+            << R{1000, 1000, 1000} << C{200, 200, 500} << true << -1;
+        QTest::newRow("counts, then an equal pair")
+            << QStringList{"3", "1000,500", "50,300", "50,300"} << true << true
+            << R{1000, 50, 50} << C{500, 300, 300} << false << -1;
+        QTest::newRow("every pair equal: counts")
+            << QStringList{"2", "1000,500", "1000,500"} << true << true << R{1000, 1000}
+            << C{500, 500} << false << -1;
         QTest::newRow("one segment keeps the flag")
             << QStringList{"1", "1000,500"} << true << true << R{1000} << C{500} << true << -1;
         QTest::newRow("rate 0 ends the rate lines")
@@ -260,8 +276,20 @@ private slots:
             << "03/04/2021,12:30:15.000500" << 0 << at(2021, 3, 4, 500);
         QTest::newRow("no fraction") << "03/04/2021,12:30:15" << 0 << at(2021, 3, 4, 0);
         QTest::newRow("text after the time")
-            << "03/04/2021,12:30:15.5,+08" << 0 << at(2021, 3, 4, 5);
+            << "03/04/2021,12:30:15.5,+08" << 0 << at(2021, 3, 4, 500);
+        // One, two, four or five digits are a decimal fraction of a second.
+        QTest::newRow("five digits") << "03/04/2021,12:30:15.75011" << 0 << at(2021, 3, 4, 750);
+        QTest::newRow("five digits, small") << "03/04/2021,12:30:15.00999" << 0 << at(2021, 3, 4, 9);
+        QTest::newRow("four digits") << "03/04/2021,12:30:15.1234" << 0 << at(2021, 3, 4, 123);
+        QTest::newRow("four digits, short of a second")
+            << "03/04/2021,12:30:15.9999" << 0 << at(2021, 3, 4, 999);
         QTest::newRow("fraction 1000") << "03/04/2021,12:30:15.1000" << 0 << at(2021, 3, 4, 100);
+        QTest::newRow("two digits") << "03/04/2021,12:30:15.05" << 0 << at(2021, 3, 4, 50);
+        QTest::newRow("one digit") << "03/04/2021,12:30:15.5" << 0 << at(2021, 3, 4, 500);
+        QTest::newRow("one digit and a blank") << "03/04/2021,12:30:15.7 " << 0 << at(2021, 3, 4, 700);
+        QTest::newRow("three digits stay ms") << "03/04/2021,12:30:15.050" << 0 << at(2021, 3, 4, 50);
+        QTest::newRow("six digits stay us") << "03/04/2021,12:30:15.750110" << 0
+                                            << at(2021, 3, 4, 750);
         QTest::newRow("seven digits") << "03/04/2021,12:30:15.1234567" << 0 << at(2021, 3, 4, 123);
         QTest::newRow("nine digits") << "03/04/2021,12:30:15.987654321" << 0
                                      << at(2021, 3, 4, 987);
@@ -283,6 +311,21 @@ private slots:
         QVERIFY(file->startDateTime.isValid());
         QCOMPARE(file->startDateTime, expected);
         QCOMPARE(file->triggerDateTime, expected);
+    }
+
+    // Start and trigger with fractions of five and one digits: the first
+    // sample lies 750 ms before the trigger (930 ms, read as 75 and 5 ms).
+    void fractionsPlaceTheTrigger()
+    {
+        CfgLines cfg;
+        cfg.start = "03/04/2021,05:55:30.75011";
+        cfg.trigger = "03/04/2021,05:55:31.5";
+        auto file = std::make_unique<CComtradeFile>();
+        QVERIFY(readConfig(*file, cfg.text()));
+        QCOMPARE(file->startDateTime.time(), QTime(5, 55, 30, 750));
+        QCOMPARE(file->triggerDateTime.time(), QTime(5, 55, 31, 500));
+        QCOMPARE(file->firstSampleOffsetMs, -750);
+        QCOMPARE(file->display.lineBTime, -750.0);
     }
 
     // A date the setting's order cannot hold (d1 or d2 above 12) is read in
@@ -339,6 +382,38 @@ private slots:
         // before the trigger.
         if (startDate.isValid() && triggerDate.isValid())
             QCOMPARE(file->firstSampleOffsetMs, -100);
+    }
+
+    void stationLine_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("idText");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("revision");
+        QTest::newRow("number") << "Station,7,1999" << "7" << 7 << "1999";
+        // Recorders write text ids; the number is what the text gives.
+        QTest::newRow("text") << "Station,IED123,1999" << "IED123" << 0 << "1999";
+        QTest::newRow("digits and text") << "Station,001(T),1999" << "001(T)" << 0 << "1999";
+        QTest::newRow("key and value")
+            << "Station,FID=R405-V2-Z005003,2013" << "FID=R405-V2-Z005003" << 0 << "2013";
+        QTest::newRow("leading zeros, no revision") << "Station,042" << "042" << 42 << "";
+        QTest::newRow("empty") << "Station,,1999" << "" << 0 << "1999";
+    }
+
+    void stationLine()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, idText);
+        QFETCH(int, id);
+        QFETCH(QString, revision);
+        CfgLines cfg;
+        cfg.station = line;
+        auto file = std::make_unique<CComtradeFile>();
+        QVERIFY(readConfig(*file, cfg.text()));
+        QCOMPARE(file->stationName, QString("Station"));
+        QCOMPARE(file->recDevIdText, idText);
+        QCOMPARE(file->recDevId, id);
+        QCOMPARE(file->revYear, revision);
     }
 
     void timeBaseAndLineB()

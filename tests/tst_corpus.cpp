@@ -79,6 +79,10 @@ void TestCorpus::corpus_data()
     QTest::newRow("endsamp twice what the file holds")
         << "endsamp_twice" << true << "" << 8 << QVector<int>{100, -200, 300, -400, 0, 0, 0, 0}
         << "11110000" << QByteArray("\1\0\0\1\0\0\0\0", 8);
+    // End sample numbers 2, 4, 4, 4: the repeated ones are segments without
+    // samples, not counts of four more samples each.
+    QTest::newRow("end samples repeated for unused rate lines")
+        << "endsamp_repeated" << true << "" << 4 << a0 << "1111" << s1;
     QTest::newRow("endsamp 2e9 times what the file holds")
         << "endsamp_huge" << false << "Too many samples" << 0 << QVector<int>() << "" << QByteArray();
     // Within what one series can hold, but more than all series may take
@@ -113,6 +117,10 @@ void TestCorpus::corpus_data()
     QTest::newRow("empty time column, time-stamped")
         << "empty_time_stamped" << true << "" << 0 << a0 << "1111" << s1;
     QTest::newRow("1991 layout") << "rev1991" << true << "" << 4 << a0 << "1111" << s1;
+    // Without a revision year every ASCII count is a sample.
+    QTest::newRow("1991 layout, counts of six digits")
+        << "rev1991_counts" << true << "" << 4 << QVector<int>{271000, -130999, 999900, -100000}
+        << "1111" << s1;
     QTest::newRow("ASCII file short of lines")
         << "ascii_short" << false << QString::fromUtf8("数据文件 4 行格式不正确") << 0 << QVector<int>()
         << "" << QByteArray();

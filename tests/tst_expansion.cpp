@@ -10,6 +10,8 @@
 
 using recording::Segment;
 
+Q_DECLARE_METATYPE(recording::Segment)
+
 class TestExpansion : public QObject
 {
     Q_OBJECT
@@ -35,6 +37,8 @@ private slots:
     void phaseTableSkipsEmptySegments();
     void phaseTableKeepsToItsSize();
     void secondCallChangesNothing();
+    void segmentsWithoutSamplesChangeNothing_data();
+    void segmentsWithoutSamplesChangeNothing();
 };
 
 void TestExpansion::insertVector_data()
@@ -355,6 +359,64 @@ void TestExpansion::secondCallChangesNothing()
     QCOMPARE(file->analogChannels.at(0).samples, samples);
     QCOMPARE(file->timeStamps, stamps);
     QCOMPARE(file->segmentCounts, (QVector<qint32>{200, 1200, 200}));
+}
+
+void TestExpansion::segmentsWithoutSamplesChangeNothing_data()
+{
+    QTest::addColumn<QVector<Segment>>("withEmpty");
+    QTest::addColumn<QVector<Segment>>("without");
+    // A 1000 Hz sine ending at phase 360, 10 values at 50 Hz, a 1000 Hz sine
+    // starting at 90: the low-rate part drifts from one to the other and,
+    // as the last part, spans 9 cycles and one sample.
+    const Segment high{1000, 100};
+    const Segment low{50, 10};
+    QTest::newRow("before the low-rate part")
+        << QVector<Segment>{high, {1000, 0}, {50, 0}, low, high} << QVector<Segment>{high, low, high};
+    QTest::newRow("after the low-rate part")
+        << QVector<Segment>{high, low, {1000, 0}, {1000, 0}, high} << QVector<Segment>{high, low, high};
+    QTest::newRow("after the last low-rate part")
+        << QVector<Segment>{high, low, {50, 0}, {1000, 0}} << QVector<Segment>{high, low};
+    QTest::newRow("before the first low-rate part")
+        << QVector<Segment>{{1000, 0}, low, high} << QVector<Segment>{low, high};
+}
+
+// Segments of no samples (rate lines a recorder repeats) take no time: the
+// expansion gives the same samples as without them.
+void TestExpansion::segmentsWithoutSamplesChangeNothing()
+{
+    QFETCH(QVector<Segment>, withEmpty);
+    QFETCH(QVector<Segment>, without);
+    const auto fill = [](CComtradeFile &file, const QVector<Segment> &segments) {
+        int first = 0;
+        int highSegments = 0;
+        for (const Segment &segment : segments) {
+            if (segment.rate > 50.0 && segment.count > 0) {
+                recording::put(file, 0, first,
+                               recording::sine(segment.count, 100, 20, highSegments++ ? 90.0 : 0.0));
+            } else {
+                for (int k = 0; k < segment.count; ++k)
+                    file.analogChannels[0].samples[first + k] = 1000 + k;
+            }
+            first += segment.count;
+        }
+    };
+    auto a = recording::make(withEmpty, 1, 1);
+    auto b = recording::make(without, 1, 1);
+    fill(*a, withEmpty);
+    fill(*b, without);
+    a->ExpandLowRateSegments();
+    b->ExpandLowRateSegments();
+    QCOMPARE(a->analogChannels.at(0).samples, b->analogChannels.at(0).samples);
+    QCOMPARE(a->analogChannels.at(0).valid, b->analogChannels.at(0).valid);
+    QCOMPARE(a->digitalChannels.at(0).states, b->digitalChannels.at(0).states);
+    QCOMPARE(a->timeStamps, b->timeStamps);
+    QCOMPARE(a->TotalDots(), b->TotalDots());
+    QVector<qint32> nonEmpty;
+    for (qint32 count : a->segmentCounts) {
+        if (count > 0)
+            nonEmpty << count;
+    }
+    QCOMPARE(nonEmpty, b->segmentCounts);
 }
 
 OSCIVANE_TEST_MAIN(TestExpansion)

@@ -9,6 +9,42 @@
 
 using namespace filetable;
 
+namespace {
+
+// Beside dev2's rec.dat its REC.CFG (no rec.cnf), and one more recording
+// named rec in dev2/dev with all three files of the exported one.
+bool writeSameNamedInDev2(const RecordingsTree &tree)
+{
+    return tree.write("dev2/REC.CFG", "OC") && tree.write("dev2/dev/rec.dat", "P") && tree.write("dev2/dev/rec.cnf", "PN")
+        && tree.write("dev2/dev/REC.CFG", "PC");
+}
+
+// The message of an export of dev/rec whose three files were all refused.
+QString refusedAll(const QString &reason)
+{
+    QString text;
+    for (const char *name : {"dev/rec.dat", "dev/rec.cnf", "dev/REC.CFG"})
+        text += QStringLiteral("%1: %2\n").arg(QLatin1String(name), reason);
+    return text + QStringLiteral(" 导出失败");
+}
+
+// Exports dev/rec into dir, answering Yes to every question: all three files
+// must be refused for reason before any question, and the tree stay as it was.
+void verifyExportRefused(const RecordingsTree &tree, const QString &dir, const QString &reason)
+{
+    const QStringList before = treeSnapshot(tree.root());
+    for (int i = 0; i < 3; ++i)
+        testsupport::seam().questionAnswers.enqueue(QMessageBox::Yes);
+
+    exportInto("dev", "rec.dat", dir);
+
+    QCOMPARE(testsupport::seam().count("question"), 0);
+    QCOMPARE(treeSnapshot(tree.root()), before);
+    QCOMPARE(informationTexts(), QStringList({refusedAll(reason)}));
+}
+
+} // namespace
+
 class TestFileExport : public QObject
 {
     Q_OBJECT
@@ -30,6 +66,9 @@ private slots:
             << QStringList({"dev/rec.dat", "dev/rec.cnf", "dev/REC.CFG"});
         QTest::newRow("root level") << "." << "top.dat" << QStringList({"top.dat", "top.cfg"})
                                     << QStringList({"dev/rec.dat"});
+        QTest::newRow("nested device")
+            << "deep/er" << "x.dat" << QStringList({"deep/er/x.dat", "deep/er/x.cfg"})
+            << QStringList({"top.dat", "dev/rec.dat"});
         // Rec.cnf matches rec.cnf without regard to case, but its stem is
         // that of the data file Rec.dat: it is Rec's.
         QTest::newRow("case twin rec")
@@ -57,6 +96,8 @@ private slots:
         QVERIFY(writeCaseTwins(tree));
         QVERIFY(tree.write("top.dat", "T"));
         QVERIFY(tree.write("top.cfg", "TC"));
+        QVERIFY(tree.write("deep/er/x.dat", "X"));
+        QVERIFY(tree.write("deep/er/x.cfg", "XC"));
 
         exportInto(device, name, tree.outDir());
 
@@ -67,6 +108,19 @@ private slots:
         for (const QString &file : left)
             QVERIFY2(!QFileInfo::exists(tree.out(file)), qPrintable(file));
         QCOMPARE(testsupport::seam().count("question"), 0);
+        QCOMPARE(informationTexts(), QStringList({"导出成功"}));
+    }
+
+    void exportIntoMissingFolderMakesIt()
+    {
+        RecordingsTree tree;
+        QVERIFY(tree.isValid());
+        QVERIFY(writeTwoRecordings(tree));
+
+        exportInto("dev", "rec.dat", tree.out("new/deeper"));
+
+        for (const QString name : {"rec.dat", "rec.cnf", "REC.CFG"})
+            QCOMPARE(contentOf(tree.out("new/deeper/dev/" + name)), contentOf(tree.path("dev/" + name)));
         QCOMPARE(informationTexts(), QStringList({"导出成功"}));
     }
 
@@ -235,6 +289,111 @@ private slots:
                  QStringList({"dev/rec.cnf: 目标为录波目录中的文件\n 导出失败"}));
     }
 
+    // A folder reachable by a second path that holds no link (a bind mount of
+    // a device folder, or of the whole tree) is the same folder: nothing of
+    // the tree is replaced or added through it, whatever the answers.
+    void exportIntoBoundFolder_data()
+    {
+        QTest::addColumn<QString>("mountSource"); // relative to the temporary directory
+        QTest::addColumn<QString>("mountPoint");
+        QTest::addColumn<QString>("exportDir");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("device folder bound to another device")
+            << "data/rec/dev2" << "out/dev" << "out" << "目标为录波目录中的文件";
+        QTest::newRow("tree bound, a recording of the same name there")
+            << "data/rec" << "out/mirror" << "out/mirror/dev2" << "目标为录波目录中的文件";
+        QTest::newRow("tree bound, the source itself")
+            << "data/rec" << "out/mirror" << "out/mirror" << "目标即源文件";
+    }
+
+    void exportIntoBoundFolder()
+    {
+        OSCIVANE_RUN_WITH_OWN_MOUNTS();
+        QFETCH(QString, mountSource);
+        QFETCH(QString, mountPoint);
+        QFETCH(QString, exportDir);
+        QFETCH(QString, reason);
+        RecordingsTree tree;
+        QVERIFY(tree.isValid());
+        QVERIFY(writeTwoRecordings(tree));
+        QVERIFY(writeSameNamedInDev2(tree));
+        const QString base = QFileInfo(tree.outDir()).path() + '/';
+        QVERIFY(QDir().mkpath(base + mountPoint));
+        testsupport::BindMount mount(base + mountSource, base + mountPoint);
+        QVERIFY(mount.isValid());
+        verifyExportRefused(tree, base + exportDir, reason);
+    }
+
+    // What counts is the folder that the export folder's path reaches, not
+    // its text: "out/l/.." is not "out" when out/l links into the tree.
+    void exportFolderThroughLinkAndDotDot_data()
+    {
+        QTest::addColumn<QString>("linkTo"); // relative to the temporary directory
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("parent of a device's subfolder")
+            << "data/rec/dev2/x" << "目标为录波目录中的文件";
+        QTest::newRow("parent of a device") << "data/rec/dev2" << "目标即源文件";
+    }
+
+    void exportFolderThroughLinkAndDotDot()
+    {
+        QFETCH(QString, linkTo);
+        QFETCH(QString, reason);
+        RecordingsTree tree;
+        QVERIFY(tree.isValid());
+        QVERIFY(writeTwoRecordings(tree));
+        QVERIFY(writeSameNamedInDev2(tree));
+        QVERIFY(QDir().mkpath(tree.path("dev2/x")));
+        QVERIFY(QFile::link(QFileInfo(tree.outDir()).path() + '/' + linkTo, tree.out("l")));
+        verifyExportRefused(tree, tree.out("l/.."), reason);
+    }
+
+    // The target folder is checked as it is opened for the write, after the
+    // replace question: a device folder that becomes a link into the tree
+    // while the question is open is not written through; one that becomes a
+    // link elsewhere is written there.
+    void exportFolderSwappedDuringQuestion_data()
+    {
+        QTest::addColumn<QString>("linkTo"); // relative to the temporary directory
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("into the tree") << "data/rec/dev2" << true;
+        QTest::newRow("elsewhere") << "elsewhere" << false;
+    }
+
+    void exportFolderSwappedDuringQuestion()
+    {
+        QFETCH(QString, linkTo);
+        QFETCH(bool, refused);
+        RecordingsTree tree;
+        QVERIFY(tree.isValid());
+        QVERIFY(writeTwoRecordings(tree));
+        QVERIFY(testsupport::writeFile(tree.out("dev/rec.dat"), "old"));
+        const QString linked = QFileInfo(tree.outDir()).path() + '/' + linkTo;
+        QVERIFY(QDir().mkpath(linked));
+        const QStringList before = treeSnapshot(tree.root());
+        bool swapped = false;
+        testsupport::seam().onQuestion = [&](const QString &) {
+            swapped = QDir().rename(tree.out("dev"), tree.out("kept"))
+                && QFile::link(linked, tree.out("dev"));
+        };
+        for (int i = 0; i < 3; ++i)
+            testsupport::seam().questionAnswers.enqueue(QMessageBox::Yes);
+
+        exportInto("dev", "rec.dat", tree.outDir());
+
+        QVERIFY(swapped);
+        QCOMPARE(testsupport::seam().count("question"), 1);
+        QCOMPARE(contentOf(tree.out("kept/rec.dat")), QByteArray("old"));
+        if (refused) {
+            QCOMPARE(treeSnapshot(tree.root()), before);
+            QCOMPARE(informationTexts(), QStringList({refusedAll("目标为录波目录中的文件")}));
+        } else {
+            for (const QString name : {"rec.dat", "rec.cnf", "REC.CFG"})
+                QCOMPARE(contentOf(linked + '/' + name), contentOf(tree.path("dev/" + name)));
+            QCOMPARE(informationTexts(), QStringList({"导出成功"}));
+        }
+    }
+
     // Copies keep the source's permissions, so a second export of read-only
     // files finds read-only copies: after Yes they are replaced all the same
     // when their folder allows it, and a folder that does not is reported.
@@ -312,6 +471,31 @@ private slots:
         QCOMPARE(QDir(tree.out("dev")).entryList(QDir::Files | QDir::Hidden),
                  QStringList({"rec.cnf", "rec.dat"}));
         QCOMPARE(informationTexts(), QStringList({"dev/rec.cnf\n 导出失败"}));
+    }
+
+    // A copy that the disk cannot hold leaves the copy already there as it
+    // was, and nothing beside it.
+    void exportOntoFullDiskKeepsExistingFile()
+    {
+        RecordingsTree tree;
+        QVERIFY(tree.isValid());
+        QVERIFY(tree.write("dev/rec.dat", "D"));
+        QVERIFY(tree.write("dev/rec.cnf", "NNNN"));
+        QVERIFY(testsupport::writeFile(tree.out("dev/rec.cnf"), "old"));
+
+        const int code = testsupport::runInChild([&] {
+            if (!testsupport::limitFileSize(2))
+                return 2;
+            testsupport::seam().questionAnswers.enqueue(QMessageBox::Yes);
+            exportInto("dev", "rec.dat", tree.outDir());
+            return informationTexts() == QStringList({"dev/rec.cnf\n 导出失败"}) ? 0 : 1;
+        });
+
+        QCOMPARE(code, 0);
+        QCOMPARE(contentOf(tree.out("dev/rec.cnf")), QByteArray("old"));
+        QCOMPARE(contentOf(tree.out("dev/rec.dat")), QByteArray("D"));
+        QCOMPARE(QDir(tree.out("dev")).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({"rec.cnf", "rec.dat"}));
     }
 
     void exportWithoutSelectionOrDirectory()

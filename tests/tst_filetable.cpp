@@ -191,6 +191,26 @@ private slots:
         QCOMPARE(names, QStringList({"a.dat", "top.dat"}));
     }
 
+    // A folder of the tree bound a second time inside it (no link on the
+    // way) is the same folder: it is scanned once.
+    void scanVisitsBoundFolderOnce()
+    {
+        OSCIVANE_RUN_WITH_OWN_MOUNTS();
+        RecordingsTree tree;
+        QVERIFY(tree.isValid());
+        QVERIFY(tree.write("top.dat", "x"));
+        QVERIFY(tree.write("dev/a.dat", "x"));
+        QVERIFY(QDir().mkpath(tree.path("dev/again")));
+        testsupport::BindMount mount(tree.root(), tree.path("dev/again"));
+        QVERIFY(mount.isValid());
+
+        CFileTableWidget table;
+        QStringList rows;
+        for (int row = 0; row < table.rowCount(); ++row)
+            rows << table.item(row, 1)->text() + '/' + table.item(row, 3)->text();
+        QCOMPARE(rows, QStringList({"./top.dat", "dev/a.dat"}));
+    }
+
     void scanSurvivesUnreadableDirectory()
     {
         OSCIVANE_RUN_UNPRIVILEGED();

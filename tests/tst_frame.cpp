@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QWheelEvent>
 
+#include <limits>
 #include <memory>
 
 using namespace guisupport;
@@ -116,6 +117,8 @@ private slots:
     void selectDgtChannelAt();
     void selectAnaChannelAt_data();
     void selectAnaChannelAt();
+    void selectAnaChannelAtTallBands_data();
+    void selectAnaChannelAtTallBands();
     void updateShowWritesBack_data();
     void updateShowWritesBack();
     void updateShowUnchangedKeepsSettings();
@@ -718,6 +721,38 @@ void TestFrame::selectAnaChannelAt()
     QCOMPARE(d.selectedAnalog, selected);
     QCOMPARE(d.selectedDigital, digital);
     QCOMPARE(view.frame->SelectedAnalog(), selected);
+}
+
+// 200 bands at the largest height (a zoom of 1e9, which the settings file may
+// give) stack beyond the int range: the walk runs past it, and every row
+// within reach is found.
+void TestFrame::selectAnaChannelAtTallBands_data()
+{
+    QTest::addColumn<int>("channel");
+    QTest::newRow("first band") << 0;
+    QTest::newRow("band 100") << 100;
+    QTest::newRow("last band within reach") << 127;
+}
+
+void TestFrame::selectAnaChannelAtTallBands()
+{
+    QFETCH(int, channel);
+    const QVector<qint32> wave = samplesOf(10, [](int i) { return i; });
+    QList<TestAnalog> analog;
+    for (int i = 0; i < 200; ++i)
+        analog.append({QStringLiteral("U%1").arg(i), "V", 0, wave});
+    TestRecording plan = oneSegment(10, 1000.0, analog);
+    View view(QSize(600, 400), true, &plan);
+    WaveDisplayAttr &d = view.display();
+    d.waveZoomY = 1e9;
+    // Band k: 60 x 1e9 held at 2^24 pixels from k x 2^24; its one row of 18
+    // from 2^23 - 9 below the band's top. Pane y 100 on the row's middle.
+    const qint64 rowMiddle = qint64(channel) * (1 << 24) + (1 << 23);
+    QVERIFY(rowMiddle < std::numeric_limits<int>::max());
+
+    view.frame->SelectAnaChannelAt(int(rowMiddle - 100), 100);
+
+    QCOMPARE(d.selectedAnalog, channel);
 }
 
 void TestFrame::updateShowWritesBack_data()

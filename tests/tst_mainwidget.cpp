@@ -7,6 +7,7 @@
 #include "CComtradeFile.h"
 #include "CFileTableWidget.h"
 #include "CLineStatusShow.h"
+#include "CTimeAxisShow.h"
 #include "COscivaneWidget.h"
 #include "CWaveGraph.h"
 #include "CWaveShow.h"
@@ -89,9 +90,11 @@ bool writeRecording(const HostTree &tree, const QString &device, const QString &
         && tree.write(device + '/' + base + ".dat", dat);
 }
 
-// One analog channel counting 0, 10, 20, ... over eight samples at 1 kHz;
-// the trigger lies 3 ms after the first sample, on sample 3.
-bool writeTriggeredRecording(const HostTree &tree, const QString &device, const QString &base)
+// One analog channel counting 0, 10, 20, ... over eight samples at 1 kHz,
+// the first at start, with the trigger at trigger (times of day on
+// 01/01/2024).
+bool writeTriggeredRecording(const HostTree &tree, const QString &device, const QString &base,
+                             const QByteArray &start, const QByteArray &trigger)
 {
     const QByteArray cfg = "Test station,1,1999\n"
                            "1,1A,0D\n"
@@ -99,10 +102,8 @@ bool writeTriggeredRecording(const HostTree &tree, const QString &device, const 
                            "50\n"
                            "1\n"
                            "1000,8\n"
-                           "01/01/2024,00:00:00.000000\n"
-                           "01/01/2024,00:00:00.003000\n"
-                           "ASCII\n"
-                           "1\n";
+                           "01/01/2024,"
+                           + start + "\n01/01/2024," + trigger + "\nASCII\n1\n";
     QByteArray dat;
     for (int i = 0; i < 8; ++i)
         dat += QByteArray::number(i + 1) + ',' + QByteArray::number(1000 * i) + ','
@@ -398,27 +399,57 @@ private slots:
         QCOMPARE(requestedSizes(*ui.splitter), expectedSizes(ui, false));
     }
 
+    void openPutsLineCAtTheTrigger_data()
+    {
+        QTest::addColumn<QByteArray>("start");
+        QTest::addColumn<QByteArray>("trigger");
+        QTest::addColumn<int>("dot");
+        QTest::addColumn<int>("time");  // ms relative to the trigger
+        QTest::addColumn<int>("firstTime"); // of sample 0, where Line B stands
+        QTest::addColumn<QString>("status"); // the status row's Line C
+        // Sample k lies at k - 3 ms.
+        QTest::newRow("trigger on sample 3") << QByteArray("00:00:00.000000")
+                                             << QByteArray("00:00:00.003000") << 3 << 0 << -3
+                                             << "Line C: 2024-01-01 00:00:00.003";
+        // The first sample lies 50 ms after the trigger, at 50 + k ms.
+        QTest::newRow("trigger before the first sample")
+            << QByteArray("00:00:00.050000") << QByteArray("00:00:00.000000") << 0 << 50 << 50
+            << "Line C: 2024-01-01 00:00:00.050";
+        // The trigger 1 s after the first sample: sample k lies at k - 1000 ms,
+        // the last at -993 ms.
+        QTest::newRow("trigger after the last sample")
+            << QByteArray("00:00:00.000000") << QByteArray("00:00:01.000000") << 7 << -993
+            << -1000 << "Line C: 2024-01-01 00:00:00.007";
+    }
+
     // After an open Line B stands on the first sample and Line C at the
-    // trigger, and every part of the view says so: the line, the cursor box,
-    // the name column's value and the status row.
+    // trigger, or on the first or last sample where the trigger lies outside
+    // the recording; every part of the view says so: the line, the cursor
+    // box, the name column's value and the status row.
     void openPutsLineCAtTheTrigger()
     {
+        QFETCH(QByteArray, start);
+        QFETCH(QByteArray, trigger);
+        QFETCH(int, dot);
+        QFETCH(int, time);
+        QFETCH(int, firstTime);
+        QFETCH(QString, status);
         HostTree tree;
         QVERIFY(tree.isValid());
-        QVERIFY(writeTriggeredRecording(tree, "dev", "rec"));
+        QVERIFY(writeTriggeredRecording(tree, "dev", "rec", start, trigger));
         COscivaneWidget widget;
         widget.show();
         QVERIFY(QTest::qWaitForWindowExposed(&widget));
         QVERIFY(widget.openWaveFile(tree.path("dev/rec.dat")));
         const WaveDisplayAttr &d = widget.recording->display;
-        QCOMPARE(d.lineCTime, 0.0);
-        QCOMPARE(d.lineCDot, 3.0);
+        QCOMPARE(d.lineCTime, double(time));
+        QCOMPARE(d.lineCDot, double(dot));
         QCOMPARE(d.lineBDot, 0.0);
-        QCOMPARE(d.lineBTime, -3.0);
+        QCOMPARE(d.lineBTime, double(firstTime));
 
         const CWaveGraph &graph = *widget.ui->waveWidget;
-        QCOMPARE(graph.lineCLabel->text(), QString("Line C: 2024-01-01 00:00:00.003"));
-        QCOMPARE(graph.deltaLabel->text(), QString("Delta: 3ms"));
+        QCOMPARE(graph.lineCLabel->text(), status);
+        QCOMPARE(graph.deltaLabel->text(), QString("Delta: %1ms").arg(time - firstTime));
 
         CWaveShow &frame = *graph.waveShow;
         const CWaveToolEnv *env = CWaveToolEnv::Instance();
@@ -427,23 +458,46 @@ private slots:
             QPainter painter(&box);
             frame.lineStatusShow->DrawLineStatus(&painter);
         }
-        QCOMPARE(box.textsEqual("Line C:Dot No.=3,Absolute Timestamp=0,"
-                                "Relative Time Difference=0,").size(), 1);
+        const QString lineCText = QString("Line C:Dot No.=%1,Absolute Timestamp=%2,"
+                                      "Relative Time Difference=%3,")
+                                  .arg(dot)
+                                  .arg(time)
+                                  .arg(std::abs(time));
+        QCOMPARE(box.textsEqual(lineCText).size(), 1);
         paintlog::Device names(frame.anaAxisShow->width(), frame.anaAxisShow->height());
         {
             QPainter painter(&names);
             frame.anaAxisShow->DrawAnaNames(&painter);
         }
-        const QList<paintlog::Text> value = names.textsEqual("[30.00]");
-        QCOMPARE(value.size(), 1);
-        QCOMPARE(value.first().colour, env->StaticLineColor);
+        const QString valueText = QString("[%1.00]").arg(10 * dot);
+        const QList<paintlog::Text> values = names.textsEqual(valueText);
+        QVERIFY(std::any_of(values.cbegin(), values.cend(), [env](const paintlog::Text &t) {
+            return t.colour == env->StaticLineColor;
+        }));
 
         const QImage pane = guisupport::grab(frame.anaShow);
         const QVector<int> lineC =
             guisupport::indexesOf(guisupport::pixelRow(pane, 5), env->StaticLineColor);
         const int hScroll = frame.anaShow->hScroll;
-        QVERIFY(lineC.contains(widget.recording->DotToX(3) - hScroll));
-        QVERIFY(!lineC.contains(widget.recording->DotToX(0) - hScroll));
+        QVERIFY(lineC.contains(widget.recording->DotToX(dot) - hScroll));
+        for (int other = 0; other < 8; ++other) {
+            if (other != dot)
+                QVERIFY(!lineC.contains(widget.recording->DotToX(other) - hScroll));
+        }
+        QVERIFY(!lineC.contains(widget.recording->TotalWidth() - hScroll));
+
+        // The trigger line stands on the trigger's sample, and only where
+        // the trigger lies within the recording: drawn at an edge it would
+        // show a trigger that is not there.
+        const testsupport::ValueScope<bool> shown(CWaveToolEnv::Instance()->ShowTriggerLine, true);
+        widget.recording->display.lineCDot = (dot + 4) % 8;
+        const bool inside = time == 0;
+        const QVector<int> triggerX{widget.recording->DotToX(dot) - hScroll};
+        for (QWidget *pane : std::initializer_list<QWidget *>{frame.anaShow, frame.timeAxisShow}) {
+            const QImage image = guisupport::grab(pane);
+            const QVector<int> red = guisupport::indexesOf(guisupport::pixelRow(image, 5), QColor(255, 0, 0));
+            QCOMPARE(red, inside ? triggerX : QVector<int>{});
+        }
     }
 
     void failedOpenWarnsAndReturnsFalse()

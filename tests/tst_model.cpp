@@ -164,6 +164,30 @@ private slots:
         seg2("two z0.5 SegmentEndX(1)", 0.5, "SegmentEndX", 1, 150);
         seg2("two z0.5 DotToX(120)", 0.5, "DotToX", 120, 120);
 
+        // Six segments of one sample at 3000 Hz, 1/3 ms each, the first
+        // sample 100 ms before the trigger: times are summed exactly over
+        // the segments and rounded once (sample k at -100 + k / 3 ms).
+        const QVector<int> sixes(6, 1);
+        const QVector<double> r3000(6, 3000);
+        auto short6 = [&](const char *tag, const char *op, double arg, double expected) {
+            QTest::newRow(tag) << sixes << r3000 << -1 << 1.0 << -100 << QString(op) << arg
+                               << expected;
+        };
+        short6("1/3 ms segments: SegmentStartTime(5)", "SegmentStartTime", 5, -98);
+        short6("1/3 ms segments: SegmentEndTime(5)", "SegmentEndTime", 5, -98);
+        short6("1/3 ms segments: DotToTime(4)", "DotToTime", 4, -99);
+        short6("1/3 ms segments: DotToTime(5)", "DotToTime", 5, -98);
+        short6("1/3 ms segments: TimeToDot(-99)", "TimeToDot", -99, 3);
+        short6("1/3 ms segments: TimeToX(-99)", "TimeToX", -99, 6);
+        short6("1/3 ms segments: XToTime(10)", "XToTime", 10, -98);
+        // 83 segments of 7 samples at 3000 Hz: 7 / 3 ms each, 193.67 ms in all.
+        QTest::newRow("83 segments: SegmentStartTime(83)")
+            << QVector<int>(83, 7) << QVector<double>(83, 3000) << -1 << 1.0 << 0
+            << QString("SegmentStartTime") << 83.0 << 194.0;
+        QTest::newRow("83 segments: DotToTime(580)")
+            << QVector<int>(83, 7) << QVector<double>(83, 3000) << -1 << 1.0 << 0
+            << QString("DotToTime") << 580.0 << 193.0;
+
         // A segment whose rate is not a finite number above 0 has no rate:
         // duration 0, skipped by the time-to-sample and time-to-pixel searches.
         const QVector<int> pair{100, 100};
@@ -241,6 +265,38 @@ private slots:
         QFETCH(double, expected);
         auto rec = makeRecording(counts, rates, zoom, offset, rateCount);
         QCOMPARE(convert(*rec, op, arg), expected);
+    }
+
+    void segmentsWithoutSamplesConvertAlike_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("zoom 1") << 1.0;
+        QTest::newRow("zoom 1.25") << 1.25;
+        QTest::newRow("zoom 1/2") << 0.5;
+    }
+
+    // Segments of no samples (rate lines a recorder repeats), before,
+    // between and after the others and at other rates, change no
+    // conversion: not within the recording, not before it, not after it.
+    void segmentsWithoutSamplesConvertAlike()
+    {
+        QFETCH(double, zoom);
+        auto plain = makeRecording({200, 150}, {1000, 500}, zoom, -100);
+        auto padded = makeRecording({0, 200, 0, 0, 150, 0}, {2000, 1000, 1000, 250, 500, 500}, zoom, -100);
+        QCOMPARE(padded->TotalDots(), plain->TotalDots());
+        QCOMPARE(padded->TotalWidth(), plain->TotalWidth());
+        for (int dot = -20; dot <= 360; ++dot) {
+            QCOMPARE(padded->DotToX(dot), plain->DotToX(dot));
+            QCOMPARE(padded->DotToTime(dot), plain->DotToTime(dot));
+        }
+        for (int x = -30; x <= plain->TotalWidth() + 30; ++x) {
+            QCOMPARE(padded->XToDot(x), plain->XToDot(x));
+            QCOMPARE(padded->XToTime(x), plain->XToTime(x));
+        }
+        for (int t = -130; t <= 430; ++t) {
+            QCOMPARE(padded->TimeToDot(t), plain->TimeToDot(t));
+            QCOMPARE(padded->TimeToX(t + 0.25), plain->TimeToX(t + 0.25));
+        }
     }
 
     void wideCountsStayUnnarrowed()
@@ -357,6 +413,7 @@ private slots:
         QCOMPARE(rec->startDateTime, rec->triggerDateTime);
         QVERIFY(rec->startDateTime >= before && rec->startDateTime <= after);
         QCOMPARE(rec->recDevId, -1);
+        QVERIFY(rec->recDevIdText.isEmpty());
         QVERIFY(rec->isAscii);
         QVERIFY(!rec->isTimeStamped && !rec->cumulativeEndSamp);
         QCOMPARE(rec->rateCount, 0);
@@ -372,6 +429,7 @@ private slots:
         src->headerText = "head\n";
         src->revYear = "1999";
         src->recDevId = 7;
+        src->recDevIdText = "007";
         src->lineFreq = 50;
         src->rateCount = 1;
         src->sampleRates = {1000};
@@ -428,6 +486,7 @@ private slots:
         QCOMPARE(dst->headerText, QString("head\n"));
         QCOMPARE(dst->revYear, QString("1999"));
         QCOMPARE(dst->recDevId, 7);
+        QCOMPARE(dst->recDevIdText, QString("007"));
         QCOMPARE(dst->sampleRates, src->sampleRates);
         QCOMPARE(dst->segmentCounts, src->segmentCounts);
         QCOMPARE(dst->timeStamps, src->timeStamps);
@@ -475,6 +534,7 @@ private slots:
         rec->hdrPath = rec->cfgPath = rec->datPath = rec->infPath = "p";
         rec->auxPath = "aux";
         rec->recDevId = 3;
+        rec->recDevIdText = "IED3";
         rec->totalChannels = rec->analogCount = rec->digitalCount = rec->rateCount = 1;
         rec->lineFreq = 60;
         rec->timeMult = 2;
@@ -506,6 +566,7 @@ private slots:
         QVERIFY(rec->hdrPath.isEmpty() && rec->cfgPath.isEmpty() && rec->datPath.isEmpty()
                 && rec->infPath.isEmpty());
         QCOMPARE(rec->recDevId, -1);
+        QVERIFY(rec->recDevIdText.isEmpty());
         QCOMPARE(rec->totalChannels + rec->analogCount + rec->digitalCount + rec->rateCount, 0);
         QCOMPARE(rec->lineFreq, 0.0);
         QCOMPARE(rec->timeMult, 0.0);

@@ -2,6 +2,7 @@
 // failures and their messages, what a failed open keeps.
 #include "CComtradeFile.h"
 #include "CWaveToolEnv.h"
+#include "StampedFixtures.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -97,6 +98,15 @@ private slots:
     void innerLowRateSegmentOfEndSamples();
     void lineCAtItsTimeAfterOpen_data();
     void lineCAtItsTimeAfterOpen();
+    void repeatedEndSamples();
+    void endSampleFormSettledByTheData_data();
+    void endSampleFormSettledByTheData();
+    void lineCOnTheNearestSample_data();
+    void lineCOnTheNearestSample();
+    void jitteringStamps_data();
+    void jitteringStamps();
+    void sixDigitCountsOfRevision1991_data();
+    void sixDigitCountsOfRevision1991();
 };
 
 void TestOpen::init()
@@ -436,4 +446,236 @@ void TestOpen::lineCAtItsTimeAfterOpen()
     file->PrepareDisplay();
     QCOMPARE(file->display.lineCTime, time);
     QCOMPARE(file->display.lineCDot, dot);
+}
+
+// Rate lines whose last two numbers are equal after rising ones read as end
+// sample numbers (a recorder repeating its last one) or as counts of equal
+// segments; the reading nearer to the records of the data file holds.
+void TestOpen::endSampleFormSettledByTheData_data()
+{
+    QTest::addColumn<bool>("binary");
+    QTest::addColumn<int>("records");
+    QTest::addColumn<bool>("cumulative");
+    QTest::addColumn<QVector<qint32>>("counts");
+    const QVector<qint32> ends{300, 200, 0};
+    const QVector<qint32> counts{300, 500, 500};
+    QTest::newRow("ASCII, end samples") << false << 500 << true << ends;
+    QTest::newRow("ASCII, counts") << false << 1300 << false << counts;
+    QTest::newRow("BINARY, end samples") << true << 500 << true << ends;
+    QTest::newRow("BINARY, counts") << true << 1300 << false << counts;
+    // A recorder that stopped early still lies nearer to the counts.
+    QTest::newRow("BINARY, counts, cut short") << true << 1000 << false << counts;
+    QTest::newRow("BINARY, end samples, cut short") << true << 450 << true << ends;
+    // As near to both: end sample numbers, as the format writes them.
+    QTest::newRow("BINARY, halfway") << true << 900 << true << ends;
+}
+
+void TestOpen::endSampleFormSettledByTheData()
+{
+    QFETCH(bool, binary);
+    QFETCH(int, records);
+    QTemporaryDir dir;
+    QVERIFY(writeRateRecording(dir.path(), "3\n1000,300\n1000,500\n1000,500\n", records));
+    if (binary) {
+        QByteArray cfg(goodCfg);
+        cfg.replace("\n1\n1000,4\n", "\n3\n1000,300\n1000,500\n1000,500\n");
+        cfg.replace("ASCII", "BINARY");
+        // Records of 12 bytes: number, stamp, the analog value, one status word.
+        QByteArray dat(records * 12, '\0');
+        for (int i = 0; i < records; ++i)
+            dat[i * 12 + 8] = char(i % 7);
+        QVERIFY(write(dir.path(), "rec.cfg", cfg) && write(dir.path(), "rec.dat", dat));
+    }
+    auto file = newRecording();
+    QVERIFY2(file->Open(slashed(dir), "rec.dat"), qPrintable(file->errorText));
+    QTEST(file->cumulativeEndSamp, "cumulative");
+    QTEST(file->segmentCounts, "counts");
+    const QVector<qint32> &samples = file->analogChannels.at(0).samples;
+    QCOMPARE(samples.size(), file->TotalDots());
+    for (int i = 0; i < std::min(records, samples.size()); ++i)
+        QCOMPARE(samples.at(i), i % 7);
+}
+
+void TestOpen::lineCOnTheNearestSample_data()
+{
+    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<QByteArray>("trigger");
+    QTest::addColumn<double>("keptTime"); // NaN: a new recording object
+    QTest::addColumn<double>("time");
+    QTest::addColumn<double>("dot");
+    // Samples 1 ms apart from 50 ms after the trigger: 50 .. 53 ms.
+    const QByteArray late("10:00:00.050000");
+    const QByteArray early("10:00:00.000000");
+    QTest::newRow("trigger before the first sample") << late << early << qQNaN() << 50.0 << 0.0;
+    QTest::newRow("kept time beyond, trigger before")
+        << late << early << 500.0 << 50.0 << 0.0;
+    // Samples at -1000 .. -997 ms.
+    const QByteArray second("10:00:01.000000");
+    QTest::newRow("trigger after the last sample") << early << second << qQNaN() << -997.0 << 3.0;
+    QTest::newRow("kept time inside, trigger after") << early << second << -998.0 << -998.0 << 2.0;
+}
+
+// Where the trigger lies outside the recording, Line C opens on the sample
+// nearest to it, the first or the last, at that sample's time.
+void TestOpen::lineCOnTheNearestSample()
+{
+    QFETCH(QByteArray, start);
+    QFETCH(QByteArray, trigger);
+    QFETCH(double, keptTime);
+    QFETCH(double, time);
+    QFETCH(double, dot);
+    QTemporaryDir dir;
+    QByteArray cfg(goodCfg);
+    cfg.replace("04/03/2021,10:00:00.000000\n04/03/2021,10:00:00.001000\n",
+                "04/03/2021," + start + "\n04/03/2021," + trigger + "\n");
+    QVERIFY(write(dir.path(), "rec.cfg", cfg));
+    QVERIFY(write(dir.path(), "rec.dat", goodDat));
+    auto file = newRecording();
+    if (!std::isnan(keptTime))
+        file->display.lineCTime = keptTime;
+    QVERIFY2(file->Open(slashed(dir), "rec.dat"), qPrintable(file->errorText));
+    QCOMPARE(file->display.lineCTime, time);
+    QCOMPARE(file->display.lineCDot, dot);
+    QCOMPARE(file->DotToTime(int(dot)), int(time));
+    file->PrepareDisplay();
+    QCOMPARE(file->display.lineCTime, time);
+    QCOMPARE(file->display.lineCDot, dot);
+}
+
+void TestOpen::sixDigitCountsOfRevision1991_data()
+{
+    QTest::addColumn<QByteArray>("station");
+    QTest::newRow("no revision year") << QByteArray("Relay,12");
+    QTest::newRow("1991") << QByteArray("Relay,12,1991");
+}
+
+// A relay of the 1991 revision writes counts of six characters, past
+// 99999: every one is a sample, none is missing.
+void TestOpen::sixDigitCountsOfRevision1991()
+{
+    QFETCH(QByteArray, station);
+    QTemporaryDir dir;
+    const QByteArray cfg = station + "\n"
+                                     "2,1A,1D\n"
+                                     "1,Ua,A,,kV,0.001,-500,0,0,999900\n"
+                                     "1,Trip,0\n"
+                                     "50\n"
+                                     "1\n"
+                                     "1000,4\n"
+                                     "04/03/1995,10:00:00.000\n"
+                                     "04/03/1995,10:00:00.001\n"
+                                     "ASCII\n";
+    const QByteArray dat = "1,0,271000,0\n2,1000,130999,1\n3,2000,999900,1\n4,3000,500,0\n";
+    QVERIFY(write(dir.path(), "rec.cfg", cfg));
+    QVERIFY(write(dir.path(), "rec.dat", dat));
+    auto file = newRecording();
+    QVERIFY2(file->Open(slashed(dir), "rec.dat"), qPrintable(file->errorText));
+    const AnalogChannel &ua = file->analogChannels.at(0);
+    QCOMPARE(ua.samples, (QVector<qint32>{271000, 130999, 999900, 500}));
+    QCOMPARE(ua.valid, QBitArray(4, true));
+    // Secondary values: count x 0.001 - 500; the name column shows the same.
+    double value = 0.0;
+    QVERIFY(ua.ValueAt(0, 2, &value));
+    QCOMPARE(value, -229.0);
+    QVERIFY(ua.ShowValueAt(2, 2, &value));
+    QCOMPARE(value, 499.9);
+    QCOMPARE(file->fullScales.at(0), 999900.0);
+}
+
+void TestOpen::jitteringStamps_data()
+{
+    QTest::addColumn<QVector<qint64>>("stamps");
+    QTest::addColumn<qint64>("scale");
+    QTest::addColumn<QByteArray>("timeMult");
+    QTest::addColumn<int>("triggerSample");
+    QTest::addColumn<int>("triggerMs"); // after the first sample
+    using namespace stampedfixtures;
+    // The trigger 3 ms after sample 10354 (345114.351 ms).
+    QTest::newRow("30 Hz, 20,700 samples") << thirtyHertzStamps() << qint64(1) << QByteArray("1")
+                                           << 10354 << 345117;
+    // The trigger 0.001 ms after sample 680 (849.999 ms).
+    QTest::newRow("800 Hz, 1,360 samples") << eightHundredHertzStamps() << qint64(1)
+                                           << QByteArray("1") << 680 << 850;
+    // The same stamps in nanoseconds, with the multiplier that says so.
+    QTest::newRow("800 Hz, stamps in ns") << eightHundredHertzStamps() << qint64(1000)
+                                          << QByteArray("0.001") << 680 << 850;
+}
+
+// Stamps that jitter by a microsecond keep one segment: every sample's time
+// stays within 1 ms of its stamp (times the multiplier) less the trigger's
+// time, to the last sample, and Line C opens on the sample nearest the
+// trigger.
+void TestOpen::jitteringStamps()
+{
+    QFETCH(QVector<qint64>, stamps);
+    QFETCH(qint64, scale);
+    QFETCH(QByteArray, timeMult);
+    QFETCH(int, triggerSample);
+    QFETCH(int, triggerMs);
+    QTemporaryDir dir;
+    QVERIFY(stampedfixtures::writeStampedRecording(dir.path(), "rec", stamps, triggerMs, scale,
+                                                   timeMult));
+    auto file = newRecording();
+    QVERIFY2(file->Open(slashed(dir), "rec.dat"), qPrintable(file->errorText));
+    QCOMPARE(file->firstSampleOffsetMs, -triggerMs);
+    const int samples = stamps.size();
+    for (int i = 0; i < std::min(file->TotalDots(), samples); ++i) {
+        const double stampMs = double(stamps.at(i)) / 1000.0 - triggerMs;
+        if (std::fabs(file->DotToTime(i) - stampMs) > 1.0)
+            QFAIL(qPrintable(QString("sample %1 at %2 ms, its stamp at %3 ms")
+                                 .arg(i)
+                                 .arg(file->DotToTime(i))
+                                 .arg(stampMs)));
+    }
+    QCOMPARE(file->display.lineCDot, double(triggerSample));
+    QCOMPARE(file->display.lineCTime, 0.0);
+    QCOMPARE(file->display.triggerDot, double(triggerSample));
+    QCOMPARE(file->rateCount, 1);
+    QCOMPARE(file->TotalDots(), samples - 1);
+    // The last sample lies where the segment ends.
+    const double lastMs = double(stamps.last()) / 1000.0 - triggerMs;
+    QVERIFY(std::fabs(file->SegmentEndTime(0) - lastMs) <= 1.0);
+}
+
+// A relay fills its unused rate lines with the last end sample number: ten
+// lines for 950 samples at 1000 Hz, the last six equal. They are segments
+// without samples: the recording has its 950 samples, 1 ms apart, and
+// saves and opens again as it was.
+void TestOpen::repeatedEndSamples()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeRateRecording(dir.path(),
+                               "10\n1000,200\n1000,400\n1000,600\n1000,800\n1000,950\n"
+                               "1000,950\n1000,950\n1000,950\n1000,950\n1000,950\n",
+                               950));
+    auto file = newRecording();
+    QVERIFY2(file->Open(slashed(dir), "rec.dat"), qPrintable(file->errorText));
+    QVERIFY(file->cumulativeEndSamp);
+    QCOMPARE(file->segmentCounts, (QVector<qint32>{200, 200, 200, 200, 150, 0, 0, 0, 0, 0}));
+    QCOMPARE(file->TotalDots(), 950);
+    QCOMPARE(file->analogChannels.at(0).samples.size(), 950);
+    QCOMPARE(file->analogChannels.at(0).samples.at(949), 949 % 7);
+    for (int i = 0; i < 950; ++i)
+        QCOMPARE(file->timeStamps.at(i), qint64(i) * 1000);
+    // The first sample lies 1 ms before the trigger; the last at 948 ms.
+    QCOMPARE(file->DotToTime(949), 948);
+    QCOMPARE(file->TimeToDot(948), 949);
+    for (int k = 5; k < 10; ++k) {
+        QCOMPARE(file->SegmentStartTime(k), 949);
+        QCOMPARE(file->SegmentEndX(k), 1900);
+    }
+    QCOMPARE(file->TotalWidth(), 1900);
+    QCOMPARE(file->DotToX(949), 1898);
+    QCOMPARE(file->XToDot(1898), 949.0);
+    QCOMPARE(file->XToTime(1900), 949.0);
+    QCOMPARE(file->TimeToX(949.0), 1900);
+    QCOMPARE(file->display.lineCDot, 1.0);
+
+    QTemporaryDir copy;
+    QVERIFY2(file->SaveAs(slashed(copy), "rec"), qPrintable(file->errorText));
+    auto back = newRecording();
+    QVERIFY2(back->Open(slashed(copy), "rec.dat"), qPrintable(back->errorText));
+    QCOMPARE(back->TotalDots(), 950);
+    QCOMPARE(back->analogChannels.at(0).samples, file->analogChannels.at(0).samples);
+    QCOMPARE(back->timeStamps, file->timeStamps);
 }

@@ -308,6 +308,59 @@ private slots:
         QCOMPARE(s.height, 400);
     }
 
+    void segmentsWithoutSamplesShowAndPrintAlike_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("2 pixels a sample") << 1.0;
+        QTest::newRow("2 samples a pixel") << 0.25;
+    }
+
+    // Segments without samples (rate lines a recorder repeats) take no
+    // room and no time: the recording shows and prints as it does without
+    // them, with the cursors where they were.
+    void segmentsWithoutSamplesShowAndPrintAlike()
+    {
+        QFETCH(double, zoom);
+        const auto view = [zoom](const QVector<int> &counts, const QVector<double> &rates) {
+            TestRecording plan;
+            plan.counts = counts;
+            plan.rates = rates;
+            plan.firstSampleOffsetMs = -100;
+            const int n = 350;
+            plan.analog = {{"Ua", "V", 1, samplesOf(n, [](int i) { return (i * 37) % 201 - 100; })}};
+            plan.status = {{"Trip", statesOf(n, [](int i) { return (i / 40) % 2; })}};
+            auto v = std::make_unique<HostedFrame>(QSize(600, 400));
+            v->setRecording(makeRecording(plan));
+            WaveDisplayAttr &d = v->display();
+            d.zoomX = zoom;
+            d.lineBDot = 120;
+            d.lineBTime = v->rec->DotToTime(120);
+            d.lineCDot = 260;
+            d.lineCTime = v->rec->DotToTime(260);
+            v->showFrame();
+            return v;
+        };
+        const auto plain = view({200, 150}, {1000, 500});
+        const auto padded = view({0, 200, 0, 0, 150, 0}, {2000, 1000, 1000, 250, 500, 500});
+        QCOMPARE(padded->rec->TotalDots(), 350);
+        QCOMPARE(padded->rec->TotalWidth(), plain->rec->TotalWidth());
+        QCOMPARE(padded->rec->DotToTime(260), plain->rec->DotToTime(260));
+        for (int scroll : {0, 200, 450}) {
+            plain->frame->SyncHScroll(scroll);
+            padded->frame->SyncHScroll(scroll);
+            QCOMPARE(grab(&padded->host), grab(&plain->host));
+        }
+
+        const PageGrid grid = PagePainter(*plain->frame).layout(QSize(600, 400));
+        const PageGrid paddedGrid = PagePainter(*padded->frame).layout(QSize(600, 400));
+        QCOMPARE(paddedGrid.columnCount(), grid.columnCount());
+        QCOMPARE(paddedGrid.rowCount(), grid.rowCount());
+        for (int i = 0; i < grid.rowCount(); ++i) {
+            for (int j = 0; j < grid.columnCount(); ++j)
+                QCOMPARE(pageImage(*padded->frame, i, j), pageImage(*plain->frame, i, j));
+        }
+    }
+
     void printIntoPdf()
     {
         // 1000 / 260 + 1 = 4 columns, (360 + 100) / 300 + 1 = 2 rows. The

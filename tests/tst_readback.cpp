@@ -166,6 +166,86 @@ private slots:
                                           "-200,0,32767|111"));
     }
 
+    void recorderIdReadsBack_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<int>("number");
+        QTest::newRow("text") << "IED123" << 0;
+        QTest::newRow("digits and text") << "001(T)" << 0;
+        QTest::newRow("key and value") << "FID=R405-V2-Z005003" << 0;
+        QTest::newRow("number") << "42" << 42;
+    }
+
+    // A recorder's id is text: a saved copy keeps it as the recorder wrote
+    // it, and its number, where it has one.
+    void recorderIdReadsBack()
+    {
+        QFETCH(QString, id);
+        QFETCH(int, number);
+        QTemporaryDir dir;
+        QStringList lines = smallConfigLines();
+        lines[0] = "S1," + id + ",1999";
+        QVERIFY(testsupport::writeFile(dir.filePath("in.CFG"), joinLines(lines).toUtf8()));
+        QVERIFY(testsupport::writeFile(dir.filePath("in.DAT"), "1,0,100,-200,1,0\n"
+                                                               "2,1000,-3,0,0,0\n"
+                                                               "3,2000,7,32767,1,1\n"));
+        auto rec = readBack(dir.filePath("in.CFG"), dir.filePath("in.DAT"));
+        QVERIFY(rec);
+        QCOMPARE(rec->recDevIdText, id);
+        QCOMPARE(rec->recDevId, number);
+        QVERIFY(rec->SaveAs(tempDirPath(dir), "out"));
+        QCOMPARE(readAll(dir.filePath("out.CFG")).split('\n').first(), ("S1," + id + ",1999,").toUtf8());
+        auto back = readBack(dir.filePath("out.CFG"), dir.filePath("out.DAT"));
+        QVERIFY(back);
+        QCOMPARE(back->recDevIdText, id);
+        QCOMPARE(back->recDevId, number);
+    }
+
+    void stampsKeepTheirUnit_data()
+    {
+        QTest::addColumn<QString>("rateLines");
+        QTest::addColumn<QString>("timeMult");
+        QTest::addColumn<QByteArray>("stamps"); // as the data file holds them
+        QTest::addColumn<QList<qint64>>("written");
+        QTest::newRow("time-stamped, stamps in ns")
+            << "0\n0,4" << "0.001" << QByteArray("0,1250000,2500000,3750000")
+            << QList<qint64>{0, 1250000, 2500000};
+        QTest::newRow("time-stamped, stamps in us")
+            << "0\n0,4" << "1" << QByteArray("0,1250,2500,3750") << QList<qint64>{0, 1250, 2500};
+        // Fixed rates: the stamps come from the rate, in the file's unit.
+        QTest::newRow("fixed rate, stamps in ms")
+            << "1\n1000,4" << "1000" << QByteArray("0,1,2,3") << QList<qint64>{0, 1, 2, 3};
+    }
+
+    // The stamps of a saved copy count in the unit of the time multiplier
+    // it is written with, so that the copy reads back at the same times.
+    void stampsKeepTheirUnit()
+    {
+        QFETCH(QString, rateLines);
+        QFETCH(QString, timeMult);
+        QFETCH(QByteArray, stamps);
+        QFETCH(QList<qint64>, written);
+        QTemporaryDir dir;
+        QStringList lines = smallConfigLines();
+        lines[7] = rateLines;
+        lines.removeAt(8);
+        lines.last() = timeMult;
+        QVERIFY(testsupport::writeFile(dir.filePath("in.CFG"), joinLines(lines).toUtf8()));
+        QByteArray dat;
+        const QList<QByteArray> stamp = stamps.split(',');
+        for (int i = 0; i < stamp.size(); ++i)
+            dat += QByteArray::number(i + 1) + ',' + stamp.at(i) + ",1,2,0,1\n";
+        QVERIFY(testsupport::writeFile(dir.filePath("in.DAT"), dat));
+        CComtradeFile rec;
+        QVERIFY2(rec.Open(tempDirPath(dir), "in.DAT"), qPrintable(rec.errorText));
+        QVERIFY(rec.SaveAs(tempDirPath(dir), "out"));
+        const QList<QByteArray> out = readAll(dir.filePath("out.DAT")).split('\n');
+        QCOMPARE(out.size(), written.size() + 1);
+        for (int i = 0; i < written.size(); ++i)
+            QCOMPARE(out.at(i).split(',').at(1).trimmed().toLongLong(), written.at(i));
+        QCOMPARE(readAll(dir.filePath("out.CFG")).trimmed().split('\n').last(), timeMult.toUtf8());
+    }
+
     void datesReadBack_data()
     {
         QTest::addColumn<QDateTime>("when");

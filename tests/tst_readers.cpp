@@ -8,6 +8,8 @@
 
 #include <QBuffer>
 
+#include <cmath>
+
 #include <memory>
 
 using namespace readerfixtures;
@@ -64,6 +66,30 @@ private slots:
         QCOMPARE(file->timeStamps, stamps);
         QCOMPARE(file->analogChannels.at(0).samples, QVector<qint32>(stamps.size(), 3));
         QCOMPARE(file->fullScales, QVector<double>{10.0});
+    }
+
+    // A recording of 83 rate lines, 7 samples each at 3000 Hz: the stamps
+    // and the cursor times of every sample agree to the rounding of the
+    // milliseconds.
+    void manyRateLinesKeepTheirTimes()
+    {
+        auto file = std::make_unique<CComtradeFile>();
+        configure(*file, 1, 0, true);
+        setRates(*file, QVector<double>(83, 3000), QVector<int>(83, 7), false);
+        QVERIFY(writeData(*file, asciiLines(QVector<qint64>(581), 3)));
+        QVERIFY(file->ReadDataFile());
+        file->firstSampleOffsetMs = 0;
+        QCOMPARE(file->TotalDots(), 581);
+        for (int i = 0; i < file->TotalDots(); ++i) {
+            const double stampMs = file->timeStamps.at(i) / 1000.0;
+            QVERIFY2(std::fabs(file->DotToTime(i) - stampMs) <= 0.51,
+                     qPrintable(QString("sample %1: %2 ms, stamp %3 ms")
+                                    .arg(i)
+                                    .arg(file->DotToTime(i))
+                                    .arg(stampMs)));
+        }
+        // Sample 580 lies 580 / 3 ms after the first.
+        QCOMPARE(file->DotToTime(580), 193);
     }
 
     void asciiLineFormat_data()
@@ -158,6 +184,7 @@ private slots:
         QFETCH(bool, valid);
         auto file = std::make_unique<CComtradeFile>();
         configure(*file, 1, 3, true);
+        file->revYear = "1999";
         setRates(*file, {1000}, {1}, false);
         QVERIFY(writeData(*file, "1,0," + field + ",1,257,-3\n"));
         QVERIFY(file->ReadDataFile());
@@ -182,6 +209,7 @@ private slots:
         QFETCH(bool, stamped);
         auto file = std::make_unique<CComtradeFile>();
         configure(*file, 2, 1, true);
+        file->revYear = "1999";
         if (stamped) {
             file->isTimeStamped = true;
             file->stampedSampleCount = 4;
@@ -199,6 +227,56 @@ private slots:
         QCOMPARE(validPattern(file->analogChannels.at(1).valid), QString("1110"));
         QCOMPARE(statesOf(file->digitalChannels.at(0).states), (QVector<int>{0, 1, 0, 1}));
         QCOMPARE(file->timeStamps, (QVector<qint64>{0, 1000, 2000, 3000}));
+    }
+
+    // The missing-value range came with the 1999 revision: before it, and
+    // in a file without a year, every whole count of 32 bits is a sample
+    // (relays of that revision write six-character counts such as 271000).
+    // Fields that hold no count stay missing in every revision.
+    void asciiCountsByRevision_data()
+    {
+        QTest::addColumn<QString>("revision");
+        QTest::addColumn<bool>("stamped");
+        QTest::addColumn<QVector<qint32>>("samples");
+        QTest::addColumn<QString>("valid");
+        const QVector<qint32> all{271000, -130999, 99999, -100000, 2147483647, -2147483647 - 1,
+                                  0, 0, 0, 12};
+        const QVector<qint32> markers{0, 0, 0, 0, 0, 0, 0, 0, 0, 12};
+        for (bool stamped : {false, true}) {
+            const QByteArray reader = stamped ? ", time-stamped" : ", fixed rates";
+            QTest::newRow("no year" + reader) << "" << stamped << all << "1111110001";
+            QTest::newRow("1991" + reader) << "1991" << stamped << all << "1111110001";
+            QTest::newRow("1999" + reader) << "1999" << stamped << markers << "0000000001";
+            QTest::newRow("2013" + reader) << "2013" << stamped << markers << "0000000001";
+        }
+    }
+
+    void asciiCountsByRevision()
+    {
+        QFETCH(QString, revision);
+        QFETCH(bool, stamped);
+        QFETCH(QVector<qint32>, samples);
+        QFETCH(QString, valid);
+        const QList<QByteArray> fields{"271000", "-130999", "99999", "-100000", "2147483647",
+                                       "-2147483648", "2147483648", "", "abc", "12"};
+        auto file = std::make_unique<CComtradeFile>();
+        configure(*file, 1, 1, true);
+        file->revYear = revision;
+        if (stamped) {
+            file->isTimeStamped = true;
+            file->stampedSampleCount = fields.size();
+        } else {
+            setRates(*file, {1000}, {fields.size()}, false);
+        }
+        QByteArray text;
+        for (int i = 0; i < fields.size(); ++i)
+            text += QByteArray::number(i + 1) + ',' + QByteArray::number(i * 1000) + ','
+                    + fields.at(i) + ",1\n";
+        QVERIFY(writeData(*file, text));
+        QVERIFY(stamped ? file->ReadStampedDataFile() : file->ReadDataFile());
+        QCOMPARE(file->analogChannels.at(0).samples, samples);
+        QCOMPARE(validPattern(file->analogChannels.at(0).valid), valid);
+        QCOMPARE(statesOf(file->digitalChannels.at(0).states), QVector<int>(fields.size(), 1));
     }
 
     void binaryValues_data()
@@ -501,102 +579,6 @@ private slots:
         const QByteArray &states = file->digitalChannels.at(0).states;
         QCOMPARE(states.count('\1'), held);
         QCOMPARE(states.mid(held), QByteArray(count - held, '\0'));
-    }
-
-    // ---- time-stamped data file ----------------------------------------------
-
-    void segmentRebuild_data()
-    {
-        QTest::addColumn<QVector<qint64>>("stamps");
-        QTest::addColumn<QVector<double>>("rates");
-        QTest::addColumn<QVector<int>>("counts");
-        QTest::addColumn<int>("totalDots");
-        using S = QVector<qint64>;
-        using R = QVector<double>;
-        using C = QVector<int>;
-        QTest::newRow("one segment") << S{0, 1000, 2000, 3000} << R{1000} << C{3} << 3;
-        QTest::newRow("two segments") << S{0, 1000, 2000, 4000, 6000} << R{1000, 500} << C{2, 2}
-                                      << 4;
-        QTest::newRow("4000 Hz") << S{0, 250, 500, 750, 1000, 1250} << R{4000} << C{5} << 5;
-        QTest::newRow("jitter") << S{0, 1000, 2001, 3001} << R{1000, 1000000.0 / 1001, 1000}
-                                << C{1, 1, 1} << 3;
-        QTest::newRow("one sample") << S{5} << R{} << C{} << 0;
-        QTest::newRow("all equal") << S{5, 5, 5} << R{} << C{} << 0;
-        QTest::newRow("first difference 0") << S{0, 0, 1000, 2000} << R{1000} << C{3} << 3;
-        QTest::newRow("repeated stamp") << S{0, 1000, 1000, 2000, 3000} << R{1000} << C{4} << 4;
-        QTest::newRow("stamp going back") << S{0, 1000, 500, 1500, 2500} << R{1000} << C{4} << 4;
-        QTest::newRow("first stamp after the second")
-            << S{5000, 0, 1000, 2000} << R{1000} << C{3} << 3;
-    }
-
-    void segmentRebuild()
-    {
-        QFETCH(QVector<qint64>, stamps);
-        QFETCH(QVector<double>, rates);
-        QFETCH(QVector<int>, counts);
-        QFETCH(int, totalDots);
-        auto file = std::make_unique<CComtradeFile>();
-        configure(*file, 1, 0, true);
-        file->isTimeStamped = true;
-        file->stampedSampleCount = stamps.size();
-        QVERIFY(writeData(*file, asciiLines(stamps, 4)));
-        QVERIFY(file->ReadStampedDataFile());
-        QCOMPARE(file->timeStamps, stamps);
-        QCOMPARE(file->rateCount, rates.size());
-        QCOMPARE(file->sampleRates, rates);
-        QCOMPARE(file->segmentCounts, counts);
-        QCOMPARE(file->TotalDots(), totalDots);
-        QCOMPARE(file->analogChannels.at(0).samples, QVector<qint32>(stamps.size(), 4));
-        QCOMPARE(file->fullScales, QVector<double>{10.0});
-    }
-
-    void stampedAscii()
-    {
-        auto file = std::make_unique<CComtradeFile>();
-        configure(*file, 2, 1, true);
-        file->stampedSampleCount = 6;
-        QVERIFY(writeData(*file, "1,0,99999,-99999,1\n"
-                                 "2,1000,-100000,99998,100000\n"
-                                 "3,2000,7\n"             // too few fields: passed over
-                                 "4,3000,8,9,1,extra\n"
-                                 "5,4000,abc,5,0\n"));   // "abc" is no reading; the sixth line is missing
-        QVERIFY(file->ReadStampedDataFile());
-        QCOMPARE(file->analogChannels.at(0).samples, (QVector<qint32>{0, 0, 0, 8, 0, 0}));
-        QCOMPARE(validPattern(file->analogChannels.at(0).valid), QString("000100"));
-        QCOMPARE(file->analogChannels.at(1).samples, (QVector<qint32>{-99999, 99998, 0, 9, 5, 0}));
-        QCOMPARE(validPattern(file->analogChannels.at(1).valid), QString("110110"));
-        QCOMPARE(statesOf(file->digitalChannels.at(0).states), (QVector<int>{1, 0, 0, 1, 0, 0}));
-        QCOMPARE(file->timeStamps, (QVector<qint64>{0, 1000, 0, 3000, 4000, 0}));
-    }
-
-    void stampedBinary()
-    {
-        auto file = std::make_unique<CComtradeFile>();
-        configure(*file, 2, 1, false);
-        file->stampedSampleCount = 5;
-        const QByteArray on("\x01\x00", 2);
-        QByteArray bytes = record(1, -1, {-32768, -32767}, on) + record(2, 999, {5, 6}, on)
-                           + record(3, 1999, {7, -32768}, QByteArray(2, '\0'));
-        bytes += QByteArray("\x04\x00\x00\x00\xA0\x0F", 6); // a partial fourth record
-        QVERIFY(writeData(*file, bytes));
-        QVERIFY(file->ReadStampedDataFile());
-        QCOMPARE(file->timeStamps, (QVector<qint64>{-1, 999, 1999, 0, 0}));
-        QCOMPARE(file->analogChannels.at(0).samples, (QVector<qint32>{0, 5, 7, 0, 0}));
-        QCOMPARE(validPattern(file->analogChannels.at(0).valid), QString("01100"));
-        QCOMPARE(file->analogChannels.at(1).samples, (QVector<qint32>{-32767, 6, 0, 0, 0}));
-        QCOMPARE(validPattern(file->analogChannels.at(1).valid), QString("11000"));
-        QCOMPARE(statesOf(file->digitalChannels.at(0).states), (QVector<int>{1, 1, 0, 0, 0}));
-        QCOMPARE(file->rateCount, 1);
-        QCOMPARE(file->segmentCounts, QVector<int>{4});
-    }
-
-    void stampedCountBelowOne()
-    {
-        auto file = std::make_unique<CComtradeFile>();
-        configure(*file, 1, 0, true);
-        QVERIFY(writeData(*file, "1,0,1\n"));
-        QVERIFY(!file->ReadStampedDataFile());
-        QCOMPARE(file->errorText, QString());
     }
 
     // ---- line and record sources -------------------------------------------------

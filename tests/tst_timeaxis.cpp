@@ -5,11 +5,13 @@
 #include "CTimeAxisShow.h"
 #include "CWaveShow.h"
 #include "CWaveToolEnv.h"
+#include "StampedFixtures.h"
 
 #include <QMap>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -78,6 +80,26 @@ class TestTimeAxis : public QObject
     Q_OBJECT
 
 private slots:
+    // 800 Hz stamps that jitter by a microsecond make one segment: the axis
+    // labels the segment's start and every 20 ms (16 samples, 32 pixels),
+    // not the start of a segment every few samples.
+    void jitteringStampsKeepTheLabelsApart()
+    {
+        QTemporaryDir dir;
+        QVERIFY(stampedfixtures::writeStampedRecording(
+            dir.path(), "rec", stampedfixtures::eightHundredHertzStamps(), 850));
+        auto rec = std::make_unique<CComtradeFile>();
+        QVERIFY2(rec->Open(dir.path() + '/', "rec.dat"), qPrintable(rec->errorText));
+        const Labels labels = labelsOf(CTimeAxisShow::screenTicks(*rec, 0, 1999, 0));
+        QVERIFY(labels.size() >= 50);
+        QCOMPARE(labels.first(), (QPair<int, qint64>(0, -850)));
+        for (int i = 1; i < labels.size(); ++i)
+            QVERIFY2(labels.at(i).first - labels.at(i - 1).first >= 30,
+                     qPrintable(QString("labels at %1 and %2")
+                                    .arg(labels.at(i - 1).first)
+                                    .arg(labels.at(i).first)));
+    }
+
     void init()
     {
         useColourScheme1();

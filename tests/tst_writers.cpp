@@ -32,6 +32,13 @@ void applyVariant(const QString &variant, CComtradeFile &rec)
         rec.isAscii = false;
     } else if (variant == "timeMult") {
         rec.timeMult = 0.001;
+    } else if (variant == "textId") {
+        rec.recDevIdText = "IED123";
+        rec.recDevId = 0;
+    } else if (variant == "digitsId") {
+        rec.recDevIdText = "005";
+    } else if (variant == "changedId") {
+        rec.recDevIdText = "IED123";
     }
 }
 
@@ -84,6 +91,14 @@ private slots:
         lines = base;
         lines[12] = "0.001";
         QTest::newRow("time multiplier") << "timeMult" << lines;
+        // The recorder's id as the configuration gave it, while it still
+        // stands for recDevId; else the number.
+        lines = base;
+        lines[0] = "S1,IED123,1999,";
+        QTest::newRow("text id") << "textId" << lines;
+        lines[0] = "S1,005,1999,";
+        QTest::newRow("id of digits") << "digitsId" << lines;
+        QTest::newRow("id changed to a number") << "changedId" << base;
     }
 
     void configText()
@@ -253,6 +268,23 @@ private slots:
                                                         "02000000" "e8030000" "fdff" "0000" "0000"
                                                         "03000000" "d0070000" "0080" "ff7f" "0300");
         QCOMPARE(readAll(dir.filePath("rec1.DAT")).toHex(), expected.toHex());
+    }
+
+    void asciiDataFileWithoutMarkers()
+    {
+        // Before the 1999 revision every ASCII count is a sample: counts
+        // past 99999 are written as they are, and an invalid sample as an
+        // empty field (99999 would read back as a valid count).
+        auto rec = smallRecording();
+        rec->revYear.clear();
+        rec->analogChannels[0].samples[2] = 271000;
+        rec->analogChannels[1].samples[0] = -130999;
+        QTemporaryDir dir;
+        QVERIFY2(rec->SaveAs(tempDirPath(dir), "rec1.cfg"), qPrintable(rec->errorText));
+        QCOMPARE(readAll(dir.filePath("rec1.DAT")),
+                 QByteArray("     1,           0,   100,-130999,1,0\n"
+                            "     2,        1000,    -3,      ,0,0\n"
+                            "     3,        2000,271000, 32767,1,1\n"));
     }
 
     void binaryStatusWords_data()

@@ -1,16 +1,25 @@
-# Checks the include direction of the sources in one folder against a table
+# Checks the include direction of every file below one folder against a table
 # of areas (see areas.txt): every source has an area, and every header it
-# includes in quotes belongs to an area that its own area may include.
+# includes, in quotes or in angle brackets, belongs to an area that its own
+# area may include. Qt's widget headers (the names in the QtWidgets include
+# folder) form the area "widgets".
 #
-#   cmake -DSOURCES=<folder> -DAREAS=<table> -P CheckLayering.cmake
+#   cmake -DSOURCES=<folder> -DAREAS=<table> -DWIDGETS=<QtWidgets folder>
+#         -P CheckLayering.cmake
 cmake_minimum_required(VERSION 3.16)
 
-if(NOT SOURCES OR NOT AREAS)
-  message(FATAL_ERROR "usage: cmake -DSOURCES=<folder> -DAREAS=<table> -P CheckLayering.cmake")
+if(NOT SOURCES OR NOT AREAS OR NOT WIDGETS)
+  message(FATAL_ERROR "usage: cmake -DSOURCES=<folder> -DAREAS=<table> "
+                      "-DWIDGETS=<QtWidgets folder> -P CheckLayering.cmake")
+endif()
+if(NOT IS_DIRECTORY "${WIDGETS}")
+  message(FATAL_ERROR "${WIDGETS} is no folder of Qt's widget headers")
 endif()
 
-# The table: "allow <area>: <areas>" and "<area>: <names>", where a name is a
-# file name without its extension and * stands for any characters.
+# The table: "allow <area>: <areas>", "except <names>: <areas>" (files that
+# may include these areas beyond their own area's) and "<area>: <names>",
+# where a name is a file name without its extension and * stands for any
+# characters.
 file(STRINGS ${AREAS} table)
 set(areas)
 foreach(line IN LISTS table)
@@ -22,6 +31,14 @@ foreach(line IN LISTS table)
     string(STRIP "${CMAKE_MATCH_2}" allowed)
     separate_arguments(allowed)
     set(allow_${CMAKE_MATCH_1} ${allowed})
+  elseif(line MATCHES "^except ([^:]+):(.*)$")
+    set(names "${CMAKE_MATCH_1}")
+    string(STRIP "${CMAKE_MATCH_2}" allowed)
+    separate_arguments(names)
+    separate_arguments(allowed)
+    foreach(name IN LISTS names)
+      list(APPEND except_${name} ${allowed})
+    endforeach()
   elseif(line MATCHES "^([a-z]+):(.*)$")
     set(area ${CMAKE_MATCH_1})
     string(STRIP "${CMAKE_MATCH_2}" names)
@@ -35,8 +52,15 @@ foreach(line IN LISTS table)
   endif()
 endforeach()
 
-# The area of a file name, in out; empty when the table has none for it.
+file(GLOB widget_headers RELATIVE ${WIDGETS} ${WIDGETS}/*)
+
+# The area of an included or checked file, in out; empty when it has none.
 function(area_of file out)
+  get_filename_component(name ${file} NAME)
+  if(file MATCHES "^QtWidgets(/|$)" OR name IN_LIST widget_headers)
+    set(${out} widgets PARENT_SCOPE)
+    return()
+  endif()
   get_filename_component(stem ${file} NAME_WLE)
   foreach(entry IN LISTS areas)
     string(REGEX MATCH "^([a-z]+)=(.*)$" ignored "${entry}")
@@ -50,24 +74,39 @@ function(area_of file out)
   set(${out} "" PARENT_SCOPE)
 endfunction()
 
-file(GLOB sources RELATIVE ${SOURCES} ${SOURCES}/*.h ${SOURCES}/*.cpp)
-list(SORT sources)
+# Every file at any depth: a source by its extension, or any file that
+# includes something.
+set(include_line "^[ \t]*#[ \t]*include[ \t]*[\"<][^\">]+[\">]")
+file(GLOB_RECURSE files RELATIVE ${SOURCES} ${SOURCES}/*)
+list(SORT files)
 set(faults 0)
-foreach(source IN LISTS sources)
+set(count 0)
+foreach(source IN LISTS files)
+  file(STRINGS ${SOURCES}/${source} includes REGEX "${include_line}")
+  if(NOT includes AND NOT source MATCHES "\\.(h|hh|hpp|hxx|c|cc|cpp|cxx|inl|ipp)$")
+    continue()
+  endif()
+  math(EXPR count "${count} + 1")
   area_of(${source} area)
   if("${area}" STREQUAL "")
     message("${source} has no area in ${AREAS}")
     math(EXPR faults "${faults} + 1")
     continue()
   endif()
-  file(STRINGS ${SOURCES}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
+  get_filename_component(stem ${source} NAME_WLE)
   foreach(include IN LISTS includes)
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" header "${include}")
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*([\"<])([^\">]+)[\">].*$" "\\1\\2"
+           include "${include}")
+    string(SUBSTRING "${include}" 0 1 form)
+    string(SUBSTRING "${include}" 1 -1 header)
     area_of(${header} theirs)
     if("${theirs}" STREQUAL "")
-      message("${source} (${area}) includes ${header}, which has no area")
-      math(EXPR faults "${faults} + 1")
-    elseif(NOT theirs IN_LIST allow_${area})
+      # Angle brackets without an area: a header of the system or a library.
+      if(form STREQUAL "\"")
+        message("${source} (${area}) includes ${header}, which has no area")
+        math(EXPR faults "${faults} + 1")
+      endif()
+    elseif(NOT theirs IN_LIST allow_${area} AND NOT theirs IN_LIST except_${stem})
       message("${source} (${area}) includes ${header} (${theirs})")
       math(EXPR faults "${faults} + 1")
     endif()
@@ -76,5 +115,4 @@ endforeach()
 if(faults GREATER 0)
   message(FATAL_ERROR "${faults} include(s) against the layering of ${AREAS}")
 endif()
-list(LENGTH sources count)
 message("${count} sources follow the layering of ${AREAS}")
