@@ -185,6 +185,17 @@ QString compareMask(const QImage &image, const QVector<bool> &mask, int w, int h
     return QString();
 }
 
+// The first difference between the trace of channel 0 in a pane image (the
+// first width columns, scrolled by hScroll) and the runs the rule gives
+// for it with a pen of one pixel; Line C, at the end of the content, is
+// left out.
+QString screenRunsDiffer(const QImage &image, const CComtradeFile &rec, qint64 hScroll, int width = paneWidth)
+{
+    const auto runs = expectedRuns(rec, baseRow, 90.0, hScroll - 1, hScroll + width, true);
+    const QVector<bool> mask = runMask(runs, 1, {}, QPoint(int(-hScroll), 0), width, paneHeight);
+    return compareMask(image, mask, width, paneHeight, 1, phaseA, {int(rec.TotalWidth() - hScroll)});
+}
+
 // The signals of the checks, 3000 counts at most.
 QVector<qint32> signal(int kind, int n, int perColumn)
 {
@@ -328,6 +339,48 @@ QByteArray bareRecords(const QVector<qint32> &samples)
     return bytes;
 }
 
+// Puts the samples of one analog channel Ua into rec by one of the paths
+// that fill or change samples: the readers of the file set ("binary",
+// "ascii", "stamped binary", "stamped ascii"), the key and value open
+// ("keys"), the bare readers ("bare", "buffer"), the low-rate expansion
+// ("expansion": 2080 samples at 1 kHz, 40 at 50 Hz, each a cycle of 12
+// samples at 600 Hz once expanded, 2080 at 1 kHz), or writes into the
+// samples of an open recording ("written", then updateSummary; "prepared",
+// then the display preparation).
+bool loadThrough(CComtradeFile &rec, const QString &path, const QVector<qint32> &samples)
+{
+    const QString dir = QDir::currentPath() + QLatin1Char('/');
+    const bool ascii = path == "ascii" || path == "stamped ascii";
+    QVector<QPair<int, int>> rates{{1000, samples.size()}};
+    if (path.startsWith("stamped"))
+        rates.clear();
+    if (path == "expansion")
+        rates = {{1000, 2080}, {50, 2120}, {1000, 4200}};
+    if (!writeFileSet(samples, ascii, rates) || !testsupport::writeFile("rec.bin", bareRecords(samples)))
+        return false;
+    if (path == "keys")
+        return rec.OpenByKeys(
+            {IniKey{QStringLiteral("path"), dir}, IniKey{QStringLiteral("filename"), QStringLiteral("rec.dat")}});
+    if (path == "bare")
+        return rec.OpenBareRecording(dir + "rec.bin", dir + "rec.cfg");
+    if (path == "buffer") {
+        const QByteArray bytes = bareRecords(samples);
+        return rec.ReadConfigFileAt(dir + "rec.cfg")
+               && rec.ReadSelectedDataBuffer(bytes.constData(), bytes.size(), 1, 0, {1}, {});
+    }
+    if ((path == "written" || path == "prepared") && !rec.analogChannels.isEmpty()) {
+        AnalogChannel &channel = rec.analogChannels[0];
+        for (int i = 0; i < samples.size(); ++i)
+            channel.samples[i] = samples.at(i);
+        if (path == "written")
+            channel.updateSummary();
+        else
+            rec.PrepareDisplay();
+        return true;
+    }
+    return rec.Open(dir, QStringLiteral("rec.dat"));
+}
+
 } // namespace
 
 class TestAnalogTraces : public QObject
@@ -451,7 +504,8 @@ void TestAnalogTraces::runsFollowTheSamples()
         pattern = {4, 2, 1, 2};
     const QVector<bool> mask =
         runMask(runs, penWidth, pattern, QPoint(int(-hScroll), 0), paneWidth, paneHeight);
-    const QImage image = device == 1 ? view.shot(QImage::Format_RGB888) : view.shot(QImage::Format_RGB32, device == 2 ? 2 : 1);
+    const QImage image =
+        device == 1 ? view.shot(QImage::Format_RGB888) : view.shot(QImage::Format_RGB32, device == 2 ? 2 : 1);
     const QString difference = compareMask(image, mask, paneWidth, paneHeight, device == 2 ? 2 : 1, phaseA,
                                            skippedColumns(rec, hScroll, unsure, penWidth));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
@@ -517,8 +571,8 @@ void TestAnalogTraces::styleChangesWithTheDensity()
     // column only covers the rows between them, a run also those that join
     // it to the next column.
     const int n = 2000;
-    TestRecording plan = oneSegment(n, 1000.0, {TestAnalog{QStringLiteral("A"), QStringLiteral("V"), 1,
-                                                           samplesOf(n, [](int i) { return i % 2 ? 3000 : -3000; })}});
+    const QVector<qint32> zigzag = samplesOf(n, [](int i) { return i % 2 ? 3000 : -3000; });
+    TestRecording plan = oneSegment(n, 1000.0, {TestAnalog{QStringLiteral("A"), QStringLiteral("V"), 1, zigzag}});
     Pane view(makeRecording(plan));
     CComtradeFile &rec = *view.rec;
     rec.display.analogHeight[0] = bandHeight;
@@ -544,12 +598,7 @@ void TestAnalogTraces::styleChangesWithTheDensity()
         QCOMPARE(left, right);
         return;
     }
-    rec.display.analogPenStyle[0] = Qt::SolidLine;
-    const auto expected = expectedRuns(rec, baseRow, 90.0, 100, 100 + paneWidth - 1, true);
-    const QVector<bool> mask = runMask(expected, 1, {}, QPoint(-100, 0), paneWidth - 4, paneHeight);
-    const QString difference =
-        compareMask(drawn, mask, paneWidth - 4, paneHeight, 1, phaseA, {int(rec.TotalWidth() - 100)});
-
+    const QString difference = screenRunsDiffer(drawn, rec, 100, paneWidth - 4);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
     QVERIFY(left != right);
 }
@@ -578,48 +627,13 @@ void TestAnalogTraces::summaryFollowsEveryFill()
     // between the two; each time the drawing follows the samples as they
     // are, through a summary that describes them. 32 samples a column.
     const bool expansion = path == "expansion";
-    // The expansion's recording: 2080 samples at 1 kHz, 40 at 50 Hz (each
-    // a cycle of 12 samples at 600 Hz once expanded), 2080 at 1 kHz.
     const int n = expansion ? 4200 : 4160;
-    auto samplesWithSpike = [n](int at) {
-        return samplesOf(n, [at](int i) { return i == at ? 3000 : qint32(300 * std::sin(i / 50.0)); });
-    };
-    const QString dir = QDir::currentPath() + QLatin1Char('/');
     std::unique_ptr<CComtradeFile> rec = std::make_unique<CComtradeFile>();
     CWaveToolEnv::Instance()->Extensive = expansion;
-    auto load = [&](int spike) {
-        const QVector<qint32> samples = samplesWithSpike(spike);
-        const bool ascii = path == "ascii" || path == "stamped ascii";
-        QVector<QPair<int, int>> rates{{1000, n}};
-        if (path.startsWith("stamped"))
-            rates.clear();
-        if (expansion)
-            rates = {{1000, 2080}, {50, 2120}, {1000, 4200}};
-        if (!writeFileSet(samples, ascii, rates) || !testsupport::writeFile("rec.bin", bareRecords(samples)))
-            return false;
-        if (path == "keys")
-            return rec->OpenByKeys({IniKey{QStringLiteral("path"), dir}, IniKey{QStringLiteral("filename"), QStringLiteral("rec.dat")}});
-        if (path == "bare")
-            return rec->OpenBareRecording(dir + "rec.bin", dir + "rec.cfg");
-        if (path == "buffer") {
-            const QByteArray bytes = bareRecords(samples);
-            return rec->ReadConfigFileAt(dir + "rec.cfg")
-                   && rec->ReadSelectedDataBuffer(bytes.constData(), bytes.size(), 1, 0, {1}, {});
-        }
-        if ((path == "written" || path == "prepared") && !rec->analogChannels.isEmpty()) {
-            AnalogChannel &channel = rec->analogChannels[0];
-            for (int i = 0; i < n; ++i)
-                channel.samples[i] = samples.at(i);
-            if (path == "written")
-                channel.updateSummary();
-            else
-                rec->PrepareDisplay();
-            return true;
-        }
-        return rec->Open(dir, QStringLiteral("rec.dat"));
-    };
     for (int spike : {expansion ? 2090 : 1000, expansion ? 2110 : 3000}) {
-        QVERIFY(load(spike));
+        const QVector<qint32> samples =
+            samplesOf(n, [spike](int i) { return i == spike ? 3000 : qint32(300 * std::sin(i / 50.0)); });
+        QVERIFY(loadThrough(*rec, path, samples));
         const AnalogChannel &channel = rec->analogChannels.at(0);
         QVERIFY(channel.currentSummary());
         double largest = 0;
@@ -631,14 +645,10 @@ void TestAnalogTraces::summaryFollowsEveryFill()
         d.zoomX = 1.0 / 64;
         d.analogHeight[0] = bandHeight;
         d.analogScale[0] = 40.0 * 90.0 / 3000.0;
-        d.lineCDot = 1e9;
         Pane view(std::move(rec));
         const int hScroll = expansion ? 40 : 0;
         view.pane.SetHScroll(hScroll);
-        const auto runs = expectedRuns(*view.rec, baseRow, 90.0, hScroll, hScroll + paneWidth - 1, true);
-        const QVector<bool> mask = runMask(runs, 1, {}, QPoint(-hScroll, 0), paneWidth, paneHeight);
-        const QString difference = compareMask(view.shot(), mask, paneWidth, paneHeight, 1, phaseA,
-                                               {view.rec->TotalWidth() - hScroll});
+        const QString difference = screenRunsDiffer(view.shot(), *view.rec, hScroll);
         QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("spike at %1: %2").arg(spike).arg(difference)));
         rec = std::move(view.rec);
     }
@@ -658,10 +668,7 @@ void TestAnalogTraces::segmentWithoutSamples()
     rec.display.analogScale[0] = 40.0 * 90.0 / 3000.0;
     rec.display.zoomX = 1.0 / 64;
     view.pane.SetHScroll(20);
-    const auto runs = expectedRuns(rec, baseRow, 90.0, 20, 20 + paneWidth - 1, true);
-    const QVector<bool> mask = runMask(runs, 1, {}, QPoint(-20, 0), paneWidth, paneHeight);
-    const QString difference =
-        compareMask(view.shot(), mask, paneWidth, paneHeight, 1, phaseA, {int(rec.TotalWidth() - 20)});
+    const QString difference = screenRunsDiffer(view.shot(), rec, 20);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
