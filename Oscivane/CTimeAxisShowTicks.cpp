@@ -10,7 +10,9 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -341,6 +343,49 @@ QString CTimeAxisShow::printLabelText(qint64 ms)
     return msLabel(ms, QLatin1Char(','));
 }
 
+namespace {
+
+// The printed ticks, in two calls of the painter instead of one a tick: a
+// tick takes the colour of the pen as the labels before it left it, which
+// is the pen's own colour up to the first label and the labels' colour
+// after it. The ticks lie in their own rows, apart from the labels' texts,
+// so the texts may follow them. They are drawn clipped to their own extent,
+// which has the painter draw them faster and changes no pixel.
+void drawPrintTicks(QPainter &painter, const QVector<CTimeAxisShow::PrintItem> &items, QPoint offset,
+                    int y0, int y1, const QColor &labelled)
+{
+    std::vector<QLine> before;
+    std::vector<QLine> after;
+    std::vector<QLine> *ticks = &before;
+    int left = INT_MAX;
+    int right = INT_MIN;
+    for (const CTimeAxisShow::PrintItem &item : items) {
+        if (item.kind != CTimeAxisShow::PrintItem::Tick) {
+            ticks = &after;
+            continue;
+        }
+        const QPoint from = QPoint(item.x, y0) + offset;
+        ticks->emplace_back(from, QPoint(item.x, y1) + offset);
+        left = std::min(left, from.x());
+        right = std::max(right, from.x());
+    }
+    if (before.empty() && after.empty())
+        return;
+    const int width = std::max(1, painter.pen().width());
+    painter.save();
+    painter.setClipRect(QRect(QPoint(left - width, std::min(y0, y1) + offset.y() - width),
+                              QPoint(right + width, std::max(y0, y1) + offset.y() + width)),
+                        Qt::IntersectClip);
+    painter.drawLines(before.data(), int(before.size()));
+    QPen pen = painter.pen();
+    pen.setColor(labelled);
+    painter.setPen(pen);
+    painter.drawLines(after.data(), int(after.size()));
+    painter.restore();
+}
+
+} // namespace
+
 void CTimeAxisShow::DrawPrint(QPainter *painter, const QRect &rect, QPoint offset, bool, bool top)
 {
     if (!recording)
@@ -358,11 +403,12 @@ void CTimeAxisShow::DrawPrint(QPainter *painter, const QRect &rect, QPoint offse
     painter->drawLine(QPoint(std::max(rect.left(), 0), y0) + offset,
                       QPoint(std::min(rect.right(), recording->TotalWidth()), y0) + offset);
     const QColor labelled(0, 0, 64);
-    for (const PrintItem &item : printItems(*recording, rect)) {
-        if (item.kind == PrintItem::Tick) {
-            painter->drawLine(QPoint(item.x, y0) + offset, QPoint(item.x, y1) + offset);
+    const QVector<PrintItem> items = printItems(*recording, rect);
+    drawPrintTicks(*painter, items, offset, y0, y1, labelled);
+    painter->setPen(pen);
+    for (const PrintItem &item : items) {
+        if (item.kind == PrintItem::Tick)
             continue;
-        }
         pen.setColor(item.kind == PrintItem::BoundaryLabel ? QColor(0, 0, 224) : labelled);
         painter->setPen(pen);
         painter->drawText(QRect(item.x, 8, 50, 50).translated(offset),

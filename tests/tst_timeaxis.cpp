@@ -628,6 +628,78 @@ private slots:
         QVERIFY(hasColour(image, ox + 2, (y0 + y1) / 2, ticks));
     }
 
+    void printMatchesItemByItem_data()
+    {
+        QTest::addColumn<QVector<int>>("counts");
+        QTest::addColumn<QVector<double>>("rates");
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<bool>("top");
+        QTest::addColumn<QRect>("piece");
+        QTest::addColumn<QPoint>("offset");
+        const QVector<int> one{1000};
+        const QVector<double> khz{1000.0};
+        QTest::newRow("per sample, below") << one << khz << 1.0 << false << QRect(0, 0, 300, 30) << QPoint();
+        QTest::newRow("per sample, above, shifted")
+            << one << khz << 1.0 << true << QRect(100, 0, 300, 30) << QPoint(-90, 12);
+        QTest::newRow("grouped") << one << khz << 0.5 << false << QRect(0, 0, 300, 30) << QPoint(3, 0);
+        QTest::newRow("coarse") << one << khz << 1.0 / 32 << true << QRect(0, 0, 300, 30) << QPoint();
+        QTest::newRow("segment boundaries")
+            << QVector<int>{40, 30, 50} << QVector<double>{1000.0, 200.0, 5000.0} << 1.0 << true
+            << QRect(20, 0, 280, 30) << QPoint(-10, 4);
+    }
+
+    // The printed axis has the pixels of its ticks and labels drawn one at a
+    // time in their order, each tick in the colour the labels before it left
+    // on the pen.
+    void printMatchesItemByItem()
+    {
+        QFETCH(QVector<int>, counts);
+        QFETCH(QVector<double>, rates);
+        QFETCH(double, zoom);
+        QFETCH(bool, top);
+        QFETCH(QRect, piece);
+        QFETCH(QPoint, offset);
+        Axis a(makeRecording(counts, rates, -20));
+        a.rec->display.zoomX = zoom;
+        QImage drawn(360, 60, QImage::Format_RGB32);
+        drawn.fill(Qt::white);
+        QImage expected = drawn;
+        {
+            QPainter painter(&drawn);
+            a.axis.DrawPrint(&painter, piece, offset, true, top);
+        }
+        {
+            QPainter painter(&expected);
+            QPen pen = a.axis.printPen;
+            painter.setPen(pen);
+            painter.setBrush(a.axis.printBrush);
+            QFont font(QStringLiteral("Arial"));
+            font.setPixelSize(9);
+            painter.setFont(font);
+            const int y0 = top ? 29 : 0;
+            const int y1 = top ? 24 : 6;
+            painter.drawLine(QPoint(std::max(piece.left(), 0), y0) + offset,
+                             QPoint(std::min(piece.right(), a.rec->TotalWidth()), y0) + offset);
+            int labels = 0;
+            for (const CTimeAxisShow::PrintItem &item : CTimeAxisShow::printItems(*a.rec, piece)) {
+                if (item.kind == CTimeAxisShow::PrintItem::Tick) {
+                    painter.drawLine(QPoint(item.x, y0) + offset, QPoint(item.x, y1) + offset);
+                    continue;
+                }
+                ++labels;
+                const bool boundary = item.kind == CTimeAxisShow::PrintItem::BoundaryLabel;
+                pen.setColor(boundary ? QColor(0, 0, 224) : QColor(0, 0, 64));
+                painter.setPen(pen);
+                painter.drawText(QRect(item.x, 8, 50, 50).translated(offset), Qt::AlignLeft | Qt::AlignBaseline,
+                                 CTimeAxisShow::printLabelText(item.ms));
+                pen.setColor(QColor(0, 0, 64));
+                painter.setPen(pen);
+            }
+            QVERIFY(labels > 1);
+        }
+        QCOMPARE(drawn, expected);
+    }
+
     void noRecording()
     {
         CTimeAxisShow axis;
