@@ -14,25 +14,20 @@
 
 namespace {
 
-// Cumulative end sample numbers to per-segment counts. Numbers that go
-// backwards would give a negative count: such a segment holds nothing.
-void toSegmentCounts(CComtradeFile &file)
+// Cumulative end sample numbers of the first segments to per-segment
+// counts. Numbers that go backwards would give a negative count: such a
+// segment holds nothing.
+void toSegmentCounts(QVector<qint32> &counts, int segments)
 {
-    const int segments = std::min(file.rateCount, file.segmentCounts.size());
     for (int k = segments - 1; k >= 1; --k) {
-        const qint64 count = qint64(file.segmentCounts.at(k)) - file.segmentCounts.at(k - 1);
-        file.segmentCounts[k] = qint32(std::max<qint64>(0, count));
+        const qint64 count = qint64(counts.at(k)) - counts.at(k - 1);
+        counts[k] = qint32(std::max<qint64>(0, count));
     }
 }
 
-// The samples of the rate lines read as end sample numbers, and read as
-// counts.
-qint64 cumulativeTotal(const QVector<qint32> &ends, int segments)
+int segmentsOf(const CComtradeFile &file)
 {
-    qint64 total = segments > 0 ? ends.at(0) : 0;
-    for (int k = 1; k < segments; ++k)
-        total += std::max<qint64>(0, qint64(ends.at(k)) - ends.at(k - 1));
-    return total;
+    return std::min(file.rateCount, file.segmentCounts.size());
 }
 
 qint64 countsTotal(const QVector<qint32> &counts, int segments)
@@ -69,13 +64,15 @@ qint64 heldRecords(const CComtradeFile &file)
 // numbers where both lie as near.
 bool ratherCounts(const CComtradeFile &file)
 {
-    const int segments = std::min(file.rateCount, file.segmentCounts.size());
+    const int segments = segmentsOf(file);
     if (segments < 2 || file.segmentCounts.at(segments - 1) != file.segmentCounts.at(segments - 2))
         return false;
     const qint64 held = heldRecords(file);
     if (held < 0)
         return false;
-    const qint64 asEnds = cumulativeTotal(file.segmentCounts, segments);
+    QVector<qint32> ends = file.segmentCounts;
+    toSegmentCounts(ends, segments);
+    const qint64 asEnds = countsTotal(ends, segments);
     const qint64 asCounts = countsTotal(file.segmentCounts, segments);
     return std::llabs(held - asCounts) < std::llabs(held - asEnds);
 }
@@ -138,7 +135,7 @@ bool CComtradeFile::ReadDataFile()
     if (cumulativeEndSamp && ratherCounts(*this))
         cumulativeEndSamp = false;
     if (cumulativeEndSamp)
-        toSegmentCounts(*this);
+        toSegmentCounts(segmentCounts, segmentsOf(*this));
     const qint64 total = totalDotCount();
     const qint64 channels = qint64(analogCount) + digitalCount;
     if (total <= 0 || channels <= 0)

@@ -309,6 +309,18 @@ qint64 phaseTableSize(const CComtradeFile &file)
     return qint64(file.segmentLimit()) * phaseStride(file.analogCount) * 2 + 10;
 }
 
+// The peak of an expansion that leaves total samples.
+qint64 peakBytes(const CComtradeFile &file, qint64 total)
+{
+    // The series before and after the expansion, the phase table, and one
+    // series held twice while it is rebuilt, the time stamps the largest.
+    const qint64 before = file.timeStamps.size();
+    const qint64 held = std::max(SampleSeries::seriesBytes(total, file.analogCount, file.digitalCount),
+                                 SampleSeries::seriesBytes(before, file.analogCount, file.digitalCount));
+    const qint64 rebuilt = qint64(sizeof(qint64)) * std::max(total, before);
+    return held + rebuilt + qint64(sizeof(double)) * phaseTableSize(file);
+}
+
 } // namespace
 
 int CComtradeFile::SegmentPhases(double *table, qint64 size)
@@ -370,15 +382,7 @@ QVector<ExpansionRun> PlanExpansion(const CComtradeFile &file, qint64 &total)
 qint64 ExpansionPeakBytes(const CComtradeFile &file)
 {
     qint64 total = 0;
-    if (PlanExpansion(file, total).isEmpty())
-        return 0;
-    // The series before and after the expansion, the phase table, and one
-    // series held twice while it is rebuilt, the time stamps the largest.
-    const qint64 before = file.timeStamps.size();
-    const qint64 held = std::max(SampleSeries::seriesBytes(total, file.analogCount, file.digitalCount),
-                                 SampleSeries::seriesBytes(before, file.analogCount, file.digitalCount));
-    const qint64 rebuilt = qint64(sizeof(qint64)) * std::max(total, before);
-    return held + rebuilt + qint64(sizeof(double)) * phaseTableSize(file);
+    return PlanExpansion(file, total).isEmpty() ? 0 : peakBytes(file, total);
 }
 
 bool CComtradeFile::ExpandLowRateSegments()
@@ -389,7 +393,7 @@ bool CComtradeFile::ExpandLowRateSegments()
         return true;
     // Past the budget the recording stays as stored: its low-rate segments
     // show as they are, one value per cycle.
-    const qint64 peak = ExpansionPeakBytes(*this);
+    const qint64 peak = peakBytes(*this, total);
     if (peak > SampleSeries::MaxSeriesBytes) {
         CMessageSeam::current().informationOnTop(
             QStringLiteral("Info"),

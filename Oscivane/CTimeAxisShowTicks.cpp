@@ -405,7 +405,6 @@ void CTimeAxisShow::DrawPrint(QPainter *painter, const QRect &rect, QPoint offse
     const QColor labelled(0, 0, 64);
     const QVector<PrintItem> items = printItems(*recording, rect);
     drawPrintTicks(*painter, items, offset, y0, y1, labelled);
-    painter->setPen(pen);
     for (const PrintItem &item : items) {
         if (item.kind == PrintItem::Tick)
             continue;
